@@ -1,1 +1,7 @@
-int main() { return 0; }
+#include "ofApp.h"
+
+int main() {
+    ofSetupOpenGL(800, 800, OF_WINDOW);
+    ofRunApp(new ofApp());
+    return 0;
+}

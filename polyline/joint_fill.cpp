@@ -1,0 +1,199 @@
+#include "polyline/joint_fill.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "polyline/arc.h"
+#include "polyline/point_math.h"
+#include "polyline/vertex_batch.h"
+
+using namespace point_math;
+
+namespace {
+
+struct Vertex {
+    PolylinePoint point;
+    PolylineColor color;
+    bool transparent;
+};
+
+Vertex solid(PolylinePoint p, const PolylineColor& c) { return {p, c, false}; }
+Vertex clear(PolylinePoint p, const PolylineColor& c) { return {p, c, true}; }
+
+void triangle(VertexBatch& batch, const Vertex& a, const Vertex& b, const Vertex& c) {
+    for (const Vertex* v : {&a, &b, &c}) {
+        const double xy[2] = {v->point.x, v->point.y};
+        pushVertex(batch, xy, v->color, v->transparent);
+    }
+}
+
+PolylineColor mix(const PolylineColor& a, const PolylineColor& b, float w) {
+    return {a.r * (1 - w) + b.r * w, a.g * (1 - w) + b.g * w, a.b * (1 - w) + b.b * w, a.a * (1 - w) + b.a * w};
+}
+
+// The end of a half segment: a butt or square end stops one cap vector short of the end point, where
+// the cap's fade rectangle takes over.
+PolylinePoint bodyEnd(PolylinePoint p, const EndFrame& frame, const double cap[2]) {
+    return (frame.style | CapSquare) == CapSquare ? p - toPoint(cap) : p;
+}
+
+// Round joint: a core fan around the joint point, or (fan point null) the ring fading out around it,
+// from the incoming outer core corner round the outside of the turn to the outgoing one.
+void roundJointArc(VertexBatch& batch, PolylinePoint j, const EndFrame& frame, const PolylineColor& first,
+                   const PolylineColor& second, const double* fanPoint) {
+    const float t = frame.coreHalfWidth;
+    const float step = arcStep(t, frame.fadeWidth);
+    const double centre[2] = {j.x, j.y};
+    VertexBatch strip{0, GL_TRIANGLE_STRIP, false, {}, {}};
+    emitArc(strip, centre, first, second, fanPoint, step, arcAngle(frame.inCoreOffset, t),
+            arcAngle(frame.coreOffset, t), t, fanPoint ? 0 : t + frame.fadeWidth);
+    appendBatch(batch, strip);
+}
+
+}  // namespace
+
+void emitAnchorJoint(const PolylinePoint points[3], const PolylineColor colors[3], const EndFrame frames[3],
+                     VertexBatch& batch, const double capStart[2], const double capEnd[2]) {
+    batch.mode = GL_TRIANGLES;
+    const EndFrame& startFrame = frames[0];
+    const EndFrame& joint = frames[1];
+    const EndFrame& endFrame = frames[2];
+    const PolylineColor& c0 = colors[0];
+    const PolylineColor& c1 = colors[1];
+    const PolylineColor& c2 = colors[2];
+
+    const PolylinePoint s = bodyEnd(points[0], startFrame, capStart);
+    const PolylinePoint e = bodyEnd(points[2], endFrame, capEnd);
+    const PolylinePoint j = points[1];
+
+    const PolylinePoint sPlus = s + toPoint(startFrame.coreOffset);
+    const PolylinePoint sPlusPlus = sPlus + toPoint(startFrame.fadeOffset);
+    const PolylinePoint sMinus = s - toPoint(startFrame.coreOffset);
+    const PolylinePoint sMinusMinus = sMinus - toPoint(startFrame.fadeOffset);
+    const PolylinePoint ePlus = e + toPoint(endFrame.coreOffset);
+    const PolylinePoint ePlusPlus = ePlus + toPoint(endFrame.fadeOffset);
+    const PolylinePoint eMinus = e - toPoint(endFrame.coreOffset);
+    const PolylinePoint eMinusMinus = eMinus - toPoint(endFrame.fadeOffset);
+
+    // Outer core corners of the two halves, and their fade corners pushed a nudge into the joint so
+    // that the fringes overlap there.
+    const PolylinePoint a = j + toPoint(joint.inCoreOffset);
+    const PolylinePoint aPlusPlus = a + toPoint(joint.inFadeOffset) + toPoint(startFrame.nudge);
+    const PolylinePoint b = j + toPoint(joint.coreOffset);
+    const PolylinePoint bPlusPlus = b + toPoint(joint.fadeOffset) - toPoint(joint.nudge);
+    const PolylinePoint m = j + toPoint(joint.coreMiter);
+    const PolylinePoint mPlusPlus = m + toPoint(joint.fadeMiter);
+    const PolylinePoint i = joint.coreDegenerate ? toPoint(joint.coreCross) : j - toPoint(joint.coreMiter);
+    const PolylinePoint iMinusMinus = j - toPoint(joint.coreMiter) - toPoint(joint.fadeMiter);
+    const PolylinePoint x = toPoint(joint.coreCross);
+    const PolylinePoint z = toPoint(joint.fadeCross);
+
+    // Colour at the core crossing, by how far along its half segment the crossing lies.
+    PolylineColor mixed = c1;
+    if (joint.fadeDegenerate && !joint.coreDegenerate) {
+        const float root = std::sqrt(joint.crossParam);
+        if (joint.crossOnFirst) {
+            mixed = mix(c0, c1, std::min(1.0f, root));
+        } else {
+            mixed = mix(c1, c2, std::min(1.0f, std::max(0.0f, 1 - root)));
+        }
+    }
+
+    // Body of the two half segments.
+    const bool splitAtCrossing = joint.fadeDegenerate && !joint.coreDegenerate && joint.crossParam > 0.0001f;
+    if (joint.coreDegenerate) {
+        triangle(batch, solid(sPlus, c0), solid(a, c1), solid(i, c1));
+        triangle(batch, solid(i, c1), solid(b, c1), solid(ePlus, c2));
+        if (joint.crossOnFirst) {
+            triangle(batch, solid(i, c1), solid(sPlus, c0), solid(sMinus, c0));
+        } else {
+            triangle(batch, solid(i, c1), solid(ePlus, c2), solid(eMinus, c2));
+        }
+    } else if (splitAtCrossing && joint.crossOnFirst) {
+        triangle(batch, solid(i, c1), solid(b, c1), solid(ePlus, c2));
+        triangle(batch, solid(i, c1), solid(ePlus, c2), solid(eMinus, c2));
+        triangle(batch, solid(sPlus, c0), solid(a, c1), solid(i, c1));
+        triangle(batch, solid(sPlus, c0), solid(x, mixed), solid(i, c1));
+        triangle(batch, solid(sPlus, c0), solid(x, mixed), solid(sMinus, c0));
+    } else if (splitAtCrossing) {
+        triangle(batch, solid(sPlus, c0), solid(a, c1), solid(i, c1));
+        triangle(batch, solid(i, c1), solid(sPlus, c0), solid(sMinus, c0));
+        triangle(batch, solid(b, c1), solid(i, c1), solid(ePlus, c2));
+        triangle(batch, solid(i, c1), solid(ePlus, c2), solid(x, mixed));
+        triangle(batch, solid(eMinus, c2), solid(x, mixed), solid(ePlus, c2));
+    } else {
+        triangle(batch, solid(sPlus, c0), solid(a, c1), solid(i, c1));
+        triangle(batch, solid(i, c1), solid(sPlus, c0), solid(sMinus, c0));
+        triangle(batch, solid(i, c1), solid(b, c1), solid(ePlus, c2));
+        triangle(batch, solid(i, c1), solid(ePlus, c2), solid(eMinus, c2));
+    }
+
+    // Core of the joint's outer corner.
+    switch (joint.style) {
+        case JointMiter:
+            triangle(batch, solid(a, c1), solid(b, c1), solid(m, c1));
+            triangle(batch, solid(a, c1), solid(b, c1), solid(i, c1));
+            break;
+        case JointBevel:
+            triangle(batch, solid(a, c1), solid(b, c1), solid(i, c1));
+            break;
+        case JointRound: {
+            double fanPoint[2];
+            store(i, fanPoint);
+            roundJointArc(batch, j, joint, c1, c1, fanPoint);
+            break;
+        }
+        default:
+            break;
+    }
+
+    // Inner fades, from the inner core edges out to the transparent edge.
+    if (!joint.fadeDegenerate) {
+        triangle(batch, solid(i, c1), solid(sMinus, c0), clear(iMinusMinus, c1));
+        triangle(batch, solid(sMinus, c0), clear(iMinusMinus, c1), clear(sMinusMinus, c0));
+        triangle(batch, solid(i, c1), solid(eMinus, c2), clear(iMinusMinus, c1));
+        triangle(batch, solid(eMinus, c2), clear(iMinusMinus, c1), clear(eMinusMinus, c2));
+    } else {
+        // The half whose inner fade edge runs past the other half's end line fades from the crossing;
+        // the other half's inner side is closed by a short fade towards the midpoint w.
+        const PolylineColor& crossColor = joint.coreDegenerate ? c1 : mixed;
+        const PolylinePoint& crossedMinus = joint.crossOnFirst ? sMinus : eMinus;
+        const PolylinePoint& crossedMinusMinus = joint.crossOnFirst ? sMinusMinus : eMinusMinus;
+        const PolylineColor& crossedColor = joint.crossOnFirst ? c0 : c2;
+        const PolylinePoint& otherMinus = joint.crossOnFirst ? eMinus : sMinus;
+        const PolylineColor& otherColor = joint.crossOnFirst ? c2 : c0;
+
+        triangle(batch, solid(x, crossColor), solid(crossedMinus, crossedColor), clear(z, c1));
+        triangle(batch, solid(crossedMinus, crossedColor), clear(z, c1), clear(crossedMinusMinus, crossedColor));
+        if (!joint.coreDegenerate) {
+            const PolylinePoint w = 0.5 * (x + otherMinus);
+            triangle(batch, solid(i, c1), solid(x, mixed), clear(w, c1));
+            triangle(batch, solid(i, c1), solid(otherMinus, otherColor), clear(w, c1));
+        }
+    }
+
+    // Outer fades of the two halves.
+    triangle(batch, solid(a, c1), solid(sPlus, c0), clear(aPlusPlus, c1));
+    triangle(batch, solid(sPlus, c0), clear(aPlusPlus, c1), clear(sPlusPlus, c0));
+    triangle(batch, solid(b, c1), solid(ePlus, c2), clear(bPlusPlus, c1));
+    triangle(batch, solid(ePlus, c2), clear(bPlusPlus, c1), clear(ePlusPlus, c2));
+
+    // Fade of the joint's outer corner.
+    switch (joint.style) {
+        case JointMiter:
+            triangle(batch, solid(m, c1), solid(b, c1), clear(mPlusPlus, c1));
+            triangle(batch, solid(b, c1), clear(mPlusPlus, c1), clear(bPlusPlus, c1));
+            triangle(batch, solid(m, c1), solid(a, c1), clear(mPlusPlus, c1));
+            triangle(batch, solid(a, c1), clear(mPlusPlus, c1), clear(aPlusPlus, c1));
+            break;
+        case JointBevel:
+            triangle(batch, solid(a, c1), solid(b, c1), clear(aPlusPlus, c1));
+            triangle(batch, solid(b, c1), clear(aPlusPlus, c1), clear(bPlusPlus, c1));
+            break;
+        case JointRound:
+            roundJointArc(batch, j, joint, c1, PolylineColor{c1.r, c1.g, c1.b, 0}, nullptr);
+            break;
+        default:
+            break;
+    }
+}

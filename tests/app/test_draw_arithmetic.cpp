@@ -1,0 +1,100 @@
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "draw_arithmetic.h"
+
+namespace {
+
+constexpr int32_t intMax = std::numeric_limits<int32_t>::max();
+constexpr int32_t intMin = std::numeric_limits<int32_t>::min();
+
+TEST(FadeAlpha, FromAfterglow) {
+    const struct {
+        float afterglow;
+        int32_t alpha;
+    } cases[] = {{0.0f, 255},  {-0.0f, 255}, {0.5f, 510}, {1.0f, 255}, {2.0f, 127},
+                 {3.0f, 85},   {10.0f, 25},  {255.0f, 1}, {256.0f, 0}, {-1.0f, -255},
+                 {std::numeric_limits<float>::infinity(), 0}};
+    for (const auto& c : cases) EXPECT_EQ(fadeAlpha(c.afterglow), c.alpha) << c.afterglow;
+}
+
+TEST(FadeAlpha, BeyondIntIsClamped) {
+    EXPECT_EQ(fadeAlpha(1e-9f), intMax);
+    EXPECT_EQ(fadeAlpha(std::numeric_limits<float>::denorm_min()), intMax);
+    EXPECT_EQ(fadeAlpha(-1e-9f), intMin);
+    EXPECT_EQ(fadeAlpha(std::numeric_limits<float>::quiet_NaN()), 255);
+}
+
+TEST(DrawingSquare, CentredInTheWindow) {
+    const struct {
+        int32_t w, h, s, ox, oy;
+    } cases[] = {{800, 600, 600, 100, 0}, {801, 600, 600, 100, 0}, {600, 800, 600, 0, 100},
+                 {348, 348, 348, 0, 0},   {0, 0, 0, 0, 0}};
+    for (const auto& c : cases) {
+        const DrawingSquare square = drawingSquare(c.w, c.h);
+        EXPECT_EQ(square.s, c.s) << c.w << "x" << c.h;
+        EXPECT_EQ(square.ox, c.ox) << c.w << "x" << c.h;
+        EXPECT_EQ(square.oy, c.oy) << c.w << "x" << c.h;
+    }
+}
+
+TEST(MapToSquare, CentreOfAnOffsetSquare) {
+    const DrawingSquare square = drawingSquare(800, 600);
+    EXPECT_EQ(mapToSquare(0.5f, square.s, square.ox), 400.0f);
+    EXPECT_EQ(mapToSquare(0.5f, square.s, square.oy), 300.0f);
+}
+
+TEST(StrokeWidth, ScalesWithTheSquare) {
+    EXPECT_EQ(strokeWidth(3.0f, 348), 3.0f);
+    EXPECT_EQ(strokeWidth(3.0f, 696), 6.0f);
+    EXPECT_EQ(strokeWidth(-2.0f, 348), -2.0f);
+    EXPECT_EQ(strokeWidth(0.0f, 348), 0.0f);
+}
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+Rgba rgba(const ofColor& c) { return {c.r, c.g, c.b, c.a}; }
+
+void expectColor(const ofColor& actual, Rgba expected) {
+    const Rgba got = rgba(actual);
+    EXPECT_EQ(got.r, expected.r);
+    EXPECT_EQ(got.g, expected.g);
+    EXPECT_EQ(got.b, expected.b);
+    EXPECT_EQ(got.a, expected.a);
+}
+
+TEST(ShapeColor, FullBrightnessWithBrightnessAsAlpha) {
+    const struct {
+        ColorPoint point;
+        Rgba shaped;
+    } cases[] = {{{0, 0, 1, 0, 0}, {255, 0, 0, 255}},
+                 {{0, 0, 0.5f, 0.5f, 0.5f}, {255, 255, 255, 127}},
+                 {{0, 0, 0, 0, 0.5f}, {0, 0, 255, 127}},
+                 {{0, 0, 0.251f, 0, 0}, {255, 0, 0, 64}},
+                 {{0, 0, 1, 1, 1}, {255, 255, 255, 255}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.point.r << "," << c.point.g << "," << c.point.b);
+        expectColor(shapeColor(c.point), c.shaped);
+    }
+}
+
+TEST(ShapeColor, OutOfRangeChannelsAreDefined) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // Channels wrap to 8 bits before shaping: 2.0 × 255 = 510 keeps 254.
+    expectColor(shapeColor({0, 0, 2.0f, 0, 0}), {255, 0, 0, 254});
+    expectColor(shapeColor({0, 0, nan, 1e30f, -1.0f}), {0, 0, 255, 1});
+}
+
+TEST(DotAlpha, CoatsOfAlpha) {
+    EXPECT_EQ(ofColor(0, 0, 0, dotAlpha(1.0f, 1)).a, 255);
+    EXPECT_EQ(ofColor(0, 0, 0, dotAlpha(127 / 255.0f, 1)).a, 127);
+    // Alpha 64 comes out just below 64 and truncates to 63.
+    EXPECT_EQ(ofColor(0, 0, 0, dotAlpha(64 / 255.0f, 1)).a, 63);
+    EXPECT_EQ(ofColor(0, 0, 0, dotAlpha(127 / 255.0f, 2)).a, 190);
+}
+
+}  // namespace
