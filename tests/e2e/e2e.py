@@ -97,14 +97,16 @@ class Display:
         self._lock = threading.Lock()
         self.process = subprocess.Popen([PROGRAM], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                         text=True)
-        self._readers = [threading.Thread(target=self._read, args=(self.process.stdout, self.lines)),
-                         threading.Thread(target=self._read, args=(self.process.stderr, self.errors))]
+        self._readers = [threading.Thread(target=self._read, args=(self.process.stdout, True)),
+                         threading.Thread(target=self._read, args=(self.process.stderr, False))]
         for reader in self._readers:
             reader.start()
         self.x = xdisplay.Display()
         self.window = None
 
-    def _read(self, stream, into):
+    def _read(self, stream, is_output):
+        """Collects the lines of standard output (is_output) or standard error."""
+        into = self.lines if is_output else self.errors
         for line in stream:
             with self._lock:
                 into.append(line.rstrip("\n"))

@@ -11,14 +11,19 @@ import host as testhost
 SIZE = 64 << 20
 
 
+def lit_pixels(image):
+    return sum(1 for pixel in image.getdata() if pixel != mh.BLACK)
+
+
 class HugeFrame(mh.MisbehavingHostTest):
     def test_one_huge_frame(self):
         self.start()
         started = time.monotonic()
-        self.host.send(testhost.huge_frame(SIZE))
-        # Its points cover most of the window, line A's pixel among them.
-        self.wait_for_picture(self.display, lambda i: i.getpixel(mh.ON_B) != mh.BLACK, "the huge frame",
-                              timeout=120)
+        huge = testhost.huge_frame(SIZE)
+        self.host.perform(lambda ws: ws.send(huge), timeout=120)
+        # The demo pattern, over and over, lights far more pixels than line A.
+        self.wait_for_picture(self.display, lambda i: lit_pixels(i) > 10000,
+                              "the huge frame", timeout=120)
         print("huge frame shown after %.1f s" % (time.monotonic() - started))
         self.assert_still_drawing()
         self.assert_memory_came_back()

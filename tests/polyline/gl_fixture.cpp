@@ -1,55 +1,13 @@
+// GLEW's header must come before any other GL header.
+#include <GL/glew.h>
+
 #include "gl_fixture.h"
 
-#include <GL/glext.h>
 #include <GLFW/glfw3.h>
 
 #include <cstdlib>
-#include <dlfcn.h>
 #include <ostream>
 #include <string>
-
-// The few GLFW calls the fixture makes, looked up in the shared library, which stays loaded.
-struct GlfwCalls {
-    void* library = nullptr;
-    decltype(&glfwInit) init = nullptr;
-    decltype(&glfwTerminate) terminate = nullptr;
-    decltype(&glfwDefaultWindowHints) defaultWindowHints = nullptr;
-    decltype(&glfwWindowHint) windowHint = nullptr;
-    decltype(&glfwCreateWindow) createWindow = nullptr;
-    decltype(&glfwDestroyWindow) destroyWindow = nullptr;
-    decltype(&glfwMakeContextCurrent) makeContextCurrent = nullptr;
-    decltype(&glfwGetProcAddress) getProcAddress = nullptr;
-
-    template <typename F>
-    bool find(F& function, const char* name) {
-        function = reinterpret_cast<F>(dlsym(library, name));
-        return function != nullptr;
-    }
-
-    bool load() {
-        library = dlopen("libglfw.so.3", RTLD_NOW | RTLD_LOCAL);
-        return library && find(init, "glfwInit") && find(terminate, "glfwTerminate") &&
-               find(defaultWindowHints, "glfwDefaultWindowHints") && find(windowHint, "glfwWindowHint") &&
-               find(createWindow, "glfwCreateWindow") && find(destroyWindow, "glfwDestroyWindow") &&
-               find(makeContextCurrent, "glfwMakeContextCurrent") &&
-               find(getProcAddress, "glfwGetProcAddress");
-    }
-};
-
-namespace {
-
-const GlfwCalls* loadGlfw() {
-    static GlfwCalls glfw;
-    static const bool loaded = glfw.load();
-    return loaded ? &glfw : nullptr;
-}
-
-template <typename F>
-F glFunction(const GLFWglproc address) {
-    return reinterpret_cast<F>(address);
-}
-
-}  // namespace
 
 void PrintTo(const Rgba& c, std::ostream* os) {
     *os << "rgba(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a) << ")";
@@ -67,48 +25,33 @@ struct Target {
 
 Target makeTarget() {
     Target target;
-    const GlfwCalls* glfw = loadGlfw();
-    if (!glfw) {
-        target.error = "cannot load libglfw.so.3";
-        return target;
-    }
-    if (glfw->init() != GLFW_TRUE) {
+    if (glfwInit() != GLFW_TRUE) {
         target.error = "glfwInit failed";
         return target;
     }
-    glfw->defaultWindowHints();
-    glfw->windowHint(GLFW_VISIBLE, GLFW_FALSE);
-    glfw->windowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
-    glfw->windowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
-    target.window = glfw->createWindow(GlFixture::Width, GlFixture::Height, "polyline tests", nullptr, nullptr);
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
+    target.window = glfwCreateWindow(GlFixture::Width, GlFixture::Height, "polyline tests", nullptr, nullptr);
     if (!target.window) {
         target.error = "no OpenGL 2.1 context";
         return target;
     }
-    glfw->makeContextCurrent(target.window);
-
-    const auto proc = glfw->getProcAddress;
-    const auto genFramebuffers = glFunction<PFNGLGENFRAMEBUFFERSPROC>(proc("glGenFramebuffers"));
-    const auto bindFramebuffer = glFunction<PFNGLBINDFRAMEBUFFERPROC>(proc("glBindFramebuffer"));
-    const auto genRenderbuffers = glFunction<PFNGLGENRENDERBUFFERSPROC>(proc("glGenRenderbuffers"));
-    const auto bindRenderbuffer = glFunction<PFNGLBINDRENDERBUFFERPROC>(proc("glBindRenderbuffer"));
-    const auto renderbufferStorage = glFunction<PFNGLRENDERBUFFERSTORAGEPROC>(proc("glRenderbufferStorage"));
-    const auto framebufferRenderbuffer =
-        glFunction<PFNGLFRAMEBUFFERRENDERBUFFERPROC>(proc("glFramebufferRenderbuffer"));
-    const auto checkFramebufferStatus = glFunction<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(proc("glCheckFramebufferStatus"));
-    if (!genFramebuffers || !bindFramebuffer || !genRenderbuffers || !bindRenderbuffer || !renderbufferStorage ||
-        !framebufferRenderbuffer || !checkFramebufferStatus) {
+    glfwMakeContextCurrent(target.window);
+    if (glewInit() != GLEW_OK || !glGenFramebuffers) {
         target.error = "no framebuffer objects";
         return target;
     }
+
     GLuint colorBuffer = 0;
-    genRenderbuffers(1, &colorBuffer);
-    bindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
-    renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, GlFixture::Width, GlFixture::Height);
-    genFramebuffers(1, &target.framebuffer);
-    bindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-    framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
-    if (checkFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    glGenRenderbuffers(1, &colorBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, GlFixture::Width, GlFixture::Height);
+    glGenFramebuffers(1, &target.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         target.error = "incomplete framebuffer";
     }
     return target;

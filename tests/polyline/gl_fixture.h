@@ -12,7 +12,6 @@
 //   TEST_F(MyGlTest, Draws) { beginPolylines(); ...; endPolylines(); EXPECT_EQ(pixel(3, 4).a, 255); }
 //
 // It needs an X display: run the tests under xvfb-run. Without DISPLAY the test is skipped.
-// polyline_tests does not link GLFW, so the fixture loads libglfw.so.3 at run time.
 #pragma once
 
 #include <gtest/gtest.h>

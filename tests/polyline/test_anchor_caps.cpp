@@ -1,9 +1,12 @@
 #include "polyline/anchor_caps.h"
 
+#include "polyline/segment.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -168,5 +171,78 @@ INSTANTIATE_TEST_SUITE_P(Flags, AnchorCapCut,
                                            CutCase{true, true, true, false, true},
                                            CutCase{false, true, false, false, false},
                                            CutCase{true, false, true, false, false}));
+
+// The round cap of an anchor end is laid out exactly like the round cap of a segment end, vertex by
+// vertex: the same fan, closing pair, joining repeat and ring.
+TEST(AnchorCaps, RoundCapIsLaidOutLikeTheSegmentCap) {
+    for (const bool atStart : {true, false}) {
+        SCOPED_TRACE(atStart);
+        CapFixture anchor(CapRound);
+        anchor.frames[0].nudge[0] = 0.01;
+        anchor.frames[2].nudge[1] = 0.01;
+        const VertexBatch caps = anchor.emit(atStart ? StartCap : NoCap, atStart ? NoCap : EndCap);
+
+        const PolylinePoint points[2] = {anchor.points[0], anchor.points[2]};
+        const PolylineColor colors[2] = {anchor.colors[0], anchor.colors[2]};
+        const EndFrame frames[2] = {anchor.frames[0], anchor.frames[2]};
+        VertexBatch segment{0, GL_TRIANGLES, false, {}, {}};
+        emitSegment(points, colors, frames, segment, atStart ? StartCap : NoCap, atStart ? NoCap : EndCap);
+        const int32_t body = 18;
+        ASSERT_EQ(segment.count, body + caps.count);
+        EXPECT_EQ(std::vector<float>(segment.positions.begin() + 2 * body, segment.positions.end()), caps.positions);
+        EXPECT_EQ(std::vector<float>(segment.colors.begin() + 4 * body, segment.colors.end()), caps.colors);
+    }
+}
+
+// A cut round cap loses what lies on the side of P - 2 core - fade + K of the line through the
+// joint's core crossing and the inner point of the other end.
+TEST(AnchorCaps, RoundCapCutRemovesTheReferenceSideOfItsKnife) {
+    struct Case {
+        bool atStart;
+        PolylinePoint coreCross;
+        PolylinePoint otherInner;  // the other end's point minus its core offset
+        PolylinePoint reference;
+    };
+    const Case cases[] = {
+        {true, {-2, -4}, {8, 10}, {-1, -5}},  // start (0, 0): core (0, 2), fade (0, 1), K (-1, 0)
+        {false, {8, 12}, {0, -2}, {5, 11}},   // end (10, 10): core (2, 0), fade (1, 0), K (0, 1)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.atStart);
+        CapFixture anchor(CapRound);
+        const double* startCap = c.atStart ? StartCap : NoCap;
+        const double* endCap = c.atStart ? NoCap : EndCap;
+        const VertexBatch uncut = anchor.emit(startCap, endCap);
+        EndFrame& joint = anchor.frames[1];
+        joint.fadeDegenerate = true;
+        joint.capCut = true;
+        joint.crossOnFirst = !c.atStart;
+        joint.coreCross[0] = c.coreCross.x;
+        joint.coreCross[1] = c.coreCross.y;
+        joint.fadeCross[0] = 1e3;  // not used by a round cap
+        joint.fadeCross[1] = -1e3;
+        const VertexBatch cut = anchor.emit(startCap, endCap);
+
+        const PolylinePoint& k1 = c.coreCross;
+        const PolylinePoint& k2 = c.otherInner;
+        const auto side = [&](double x, double y) { return (k2.x - k1.x) * (y - k1.y) - (k2.y - k1.y) * (x - k1.x); };
+        const double removedSign = side(c.reference.x, c.reference.y) > 0 ? 1 : -1;
+        int onReferenceSide = 0;
+        for (int i = 0; i < uncut.count; ++i) {
+            onReferenceSide += side(uncut.positions[2 * i], uncut.positions[2 * i + 1]) * removedSign > 0;
+        }
+        ASSERT_GT(onReferenceSide, 0);  // the knife does cross the cap
+        ASSERT_LT(onReferenceSide, uncut.count);
+        ASSERT_GE(cut.count, uncut.count);  // removed triangles collapse in place
+        for (int t = 0; t < cut.count; t += 3) {
+            const float* p = &cut.positions[2 * t];
+            const double area = (p[2] - p[0]) * (p[5] - p[1]) - (p[3] - p[1]) * (p[4] - p[0]);
+            if (area == 0) continue;
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_LT(side(p[2 * k], p[2 * k + 1]) * removedSign, 1e-4) << "triangle " << t / 3;
+            }
+        }
+    }
+}
 
 }  // namespace

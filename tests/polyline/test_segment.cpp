@@ -327,3 +327,30 @@ TEST(TessellateSegment, RoundCapStripLayout) {
     EXPECT_EQ(capPositions, expected.positions);
     EXPECT_EQ(capColors, expected.colors);
 }
+
+// The caps hang off the working copies of the points: a snapped thin line (x 10 to 10.5, t 0.5,
+// R 0) gets round caps centred on the snapped ends, a square end moves out by t + R from there.
+TEST(TessellateSegment, CapsUseTheSnappedPoints) {
+    struct Case {
+        uint8_t cap;
+        float slack;  // round caps reach t + R only at their coarse arc steps
+    };
+    for (const Case& c : {Case{CapRound, 0.04f}, Case{CapSquare, 1e-5f}}) {
+        SCOPED_TRACE(int(c.cap));
+        Anchor anchor = segment({10, 0}, {10, 30}, 1, 1);
+        const PolylineOptions options = withCap(c.cap);
+        tessellateSegment(anchor, &options, true, true, KeepCapStyle);
+        const std::vector<Vertex> v = vertices(anchor.batch);
+        const Box box = bounds(v);
+        EXPECT_NEAR(box.minX, 10.0f, 1e-5);
+        EXPECT_NEAR(box.maxX, 11.0f, 1e-5);
+        EXPECT_NEAR(box.minY, -0.5f, c.slack);
+        EXPECT_NEAR(box.maxY, 30.5f, c.slack);
+        for (const Vertex& p : v) {
+            const float fromEnd = std::min(std::hypot(p.x - 10.5f, p.y), std::hypot(p.x - 10.5f, p.y - 30));
+            if (p.y < 0 || p.y > 30) {
+                EXPECT_LE(fromEnd, c.cap == CapRound ? 0.5f + 1e-5f : 0.75f);
+            }
+        }
+    }
+}
