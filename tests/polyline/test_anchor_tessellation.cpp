@@ -310,6 +310,31 @@ TEST(AnchorTessellation, ShortOutgoingHalfAtSharpJointDegenerates) {
     EXPECT_NEAR(joint.fadeCross[1], 10.58, 1e-9);
 }
 
+// Only the inner fade side degenerates: the incoming inner fade edge (y = t + R = 5.58) crosses the
+// outgoing half's full-width end line, its inner core edge (y = t = 4.5) passes the core-width end
+// line outside it. The core crossing and its parameter are still taken from that core line, and the
+// cap at E, whose line reaches only to the inner core corner, does not overlap the incoming half.
+TEST(AnchorTessellation, InnerFadeSideDegeneratesAlone) {
+    const double cos30 = std::sqrt(3.0) / 2;
+    Anchor anchor = makeAnchor({0, 0}, {40, 0}, {40 - 20 * cos30, 10}, 10);
+    tessellateAnchor(anchor, nullptr, true, true);
+    const EndFrame& joint = anchor.frames[1];
+    EXPECT_FALSE(joint.coreDegenerate);
+    ASSERT_TRUE(joint.fadeDegenerate);
+    EXPECT_TRUE(joint.crossOnFirst);
+    EXPECT_FALSE(joint.capCut);
+    // Butt caps pull both working ends in by one pixel: S' = (1, 0), E' at 19 pixels from J, whose
+    // end line runs across the outgoing direction (-cos 30, sin 30), through E' = (40 - 19 cos 30, 9.5).
+    const double endLineX = 40 - 19 * cos30;
+    const double coreX = endLineX - 0.5 * (9.5 - 4.5) / cos30;
+    const double fadeX = endLineX - 0.5 * (9.5 - 5.58) / cos30;
+    EXPECT_NEAR(joint.coreCross[0], coreX, 1e-9);
+    EXPECT_NEAR(joint.coreCross[1], 4.5, 1e-9);
+    EXPECT_NEAR(joint.fadeCross[0], fadeX, 1e-9);
+    EXPECT_NEAR(joint.fadeCross[1], 5.58, 1e-9);
+    EXPECT_NEAR(joint.crossParam, (coreX - 1) / 39, 1e-7);  // along S'-kA to J-kB
+}
+
 TEST(AnchorTessellation, ShortIncomingHalfAtSharpJointDegenerates) {
     Anchor anchor = makeAnchor({88, 5}, {100, 0}, {0, 0}, 20);
     tessellateAnchor(anchor, nullptr, false, false);

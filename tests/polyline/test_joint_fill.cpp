@@ -144,6 +144,18 @@ TEST_P(JointFillMixedColour, ColourAtTheCrossing) {
     const bool split = c.crossParam > 0.0001f;
     EXPECT_EQ(found, split ? 4 : 2);
     EXPECT_EQ(batch.count, 3 * ((split ? 5 : 4) + 2 + 4 + 4 + 4));
+
+    // The other half's inner side closes towards W, midway between X and that half's inner core end:
+    // E- = (9, -10) when the crossing is on the first half, S- = (0, -1) otherwise. W is the transparent
+    // third vertex of the last two inner-fade triangles.
+    const float wx = c.crossOnFirst ? 6.125f : 1.625f;
+    const float wy = c.crossOnFirst ? -8.75f : -4.25f;
+    for (const int triangle : {split ? 9 : 8, split ? 10 : 9}) {
+        const int w = 3 * triangle + 2;
+        EXPECT_EQ(batch.positions[2 * w], wx) << triangle;
+        EXPECT_EQ(batch.positions[2 * w + 1], wy) << triangle;
+        EXPECT_EQ(batch.colors[4 * w + 3], 0.0f) << triangle;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
