@@ -18,10 +18,6 @@ void drawRunBatches(std::initializer_list<const VertexBatch*> batches, const Pol
 
 namespace {
 
-PolylinePoint vertexAt(const VertexBatch& batch, int32_t index) {
-    return {batch.positions[2 * index], batch.positions[2 * index + 1]};
-}
-
 // Width 1 is below the thin threshold, so every outline goes whole to one anchor run and is drawn
 // at once, never collected or outlined itself.
 void drawOutline(const PolylinePoint* points, int32_t count) {
@@ -38,14 +34,15 @@ void drawOutline(const PolylinePoint* points, int32_t count) {
 void drawWireframe(const VertexBatch& batch) {
     if (batch.mode == GL_TRIANGLES) {
         for (int32_t m = 0; 3 * m + 2 < batch.count; ++m) {
-            const PolylinePoint outline[4] = {vertexAt(batch, 3 * m), vertexAt(batch, 3 * m + 1),
-                                              vertexAt(batch, 3 * m + 2), vertexAt(batch, 3 * m)};
+            const PolylinePoint outline[4] = {vertexPoint(batch, 3 * m), vertexPoint(batch, 3 * m + 1),
+                                              vertexPoint(batch, 3 * m + 2), vertexPoint(batch, 3 * m)};
             drawOutline(outline, 4);
         }
     } else if (batch.mode == GL_TRIANGLE_STRIP) {
         // Each triple outlines two edges of its triangle; the third is the previous triple's second.
         for (int32_t j = 2; j < batch.count; ++j) {
-            const PolylinePoint outline[3] = {vertexAt(batch, j - 2), vertexAt(batch, j), vertexAt(batch, j - 1)};
+            const PolylinePoint outline[3] = {vertexPoint(batch, j - 2), vertexPoint(batch, j),
+                                              vertexPoint(batch, j - 1)};
             drawOutline(outline, 3);
         }
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "polyline/arc.h"
+#include "polyline/cap_geometry.h"
 #include "polyline/point_math.h"
 #include "polyline/vertex_batch.h"
 
@@ -21,20 +22,17 @@ Vertex solid(PolylinePoint p, const PolylineColor& c) { return {p, c, false}; }
 Vertex clear(PolylinePoint p, const PolylineColor& c) { return {p, c, true}; }
 
 void triangle(VertexBatch& batch, const Vertex& a, const Vertex& b, const Vertex& c) {
-    for (const Vertex* v : {&a, &b, &c}) {
-        const double xy[2] = {v->point.x, v->point.y};
-        pushVertex(batch, xy, v->color, v->transparent);
-    }
+    for (const Vertex* v : {&a, &b, &c}) pushPoint(batch, v->point, v->color, v->transparent);
+}
+
+// A fade band from the inner edge a-b out to the edge aOut-bOut, as two triangles.
+void fadeBand(VertexBatch& batch, const Vertex& a, const Vertex& b, const Vertex& aOut, const Vertex& bOut) {
+    triangle(batch, a, b, aOut);
+    triangle(batch, b, aOut, bOut);
 }
 
 PolylineColor mix(const PolylineColor& a, const PolylineColor& b, float w) {
     return {a.r * (1 - w) + b.r * w, a.g * (1 - w) + b.g * w, a.b * (1 - w) + b.b * w, a.a * (1 - w) + b.a * w};
-}
-
-// The end of a half segment: a butt or square end stops one cap vector short of the end point, where
-// the cap's fade rectangle takes over.
-PolylinePoint bodyEnd(PolylinePoint p, const EndFrame& frame, const double cap[2]) {
-    return (frame.style | CapSquare) == CapSquare ? p - toPoint(cap) : p;
 }
 
 // Round joint: a core fan around the joint point, or (fan point null) the ring fading out around it,
@@ -62,18 +60,11 @@ void emitAnchorJoint(const PolylinePoint points[3], const PolylineColor colors[3
     const PolylineColor& c1 = colors[1];
     const PolylineColor& c2 = colors[2];
 
-    const PolylinePoint s = bodyEnd(points[0], startFrame, capStart);
-    const PolylinePoint e = bodyEnd(points[2], endFrame, capEnd);
+    // The ends of the two half segments; a butt or square end stops one cap vector short of the end
+    // point, where the cap's fade rectangle takes over.
+    const EndCorners s = endCorners(points[0], startFrame, capStart);
+    const EndCorners e = endCorners(points[2], endFrame, capEnd);
     const PolylinePoint j = points[1];
-
-    const PolylinePoint sPlus = s + toPoint(startFrame.coreOffset);
-    const PolylinePoint sPlusPlus = sPlus + toPoint(startFrame.fadeOffset);
-    const PolylinePoint sMinus = s - toPoint(startFrame.coreOffset);
-    const PolylinePoint sMinusMinus = sMinus - toPoint(startFrame.fadeOffset);
-    const PolylinePoint ePlus = e + toPoint(endFrame.coreOffset);
-    const PolylinePoint ePlusPlus = ePlus + toPoint(endFrame.fadeOffset);
-    const PolylinePoint eMinus = e - toPoint(endFrame.coreOffset);
-    const PolylinePoint eMinusMinus = eMinus - toPoint(endFrame.fadeOffset);
 
     // Outer core corners of the two halves, and their fade corners pushed a nudge into the joint so
     // that the fringes overlap there.
@@ -102,30 +93,30 @@ void emitAnchorJoint(const PolylinePoint points[3], const PolylineColor colors[3
     // Body of the two half segments.
     const bool splitAtCrossing = joint.fadeDegenerate && !joint.coreDegenerate && joint.crossParam > 0.0001f;
     if (joint.coreDegenerate) {
-        triangle(batch, solid(sPlus, c0), solid(a, c1), solid(i, c1));
-        triangle(batch, solid(i, c1), solid(b, c1), solid(ePlus, c2));
+        triangle(batch, solid(s.plus, c0), solid(a, c1), solid(i, c1));
+        triangle(batch, solid(i, c1), solid(b, c1), solid(e.plus, c2));
         if (joint.crossOnFirst) {
-            triangle(batch, solid(i, c1), solid(sPlus, c0), solid(sMinus, c0));
+            triangle(batch, solid(i, c1), solid(s.plus, c0), solid(s.minus, c0));
         } else {
-            triangle(batch, solid(i, c1), solid(ePlus, c2), solid(eMinus, c2));
+            triangle(batch, solid(i, c1), solid(e.plus, c2), solid(e.minus, c2));
         }
     } else if (splitAtCrossing && joint.crossOnFirst) {
-        triangle(batch, solid(i, c1), solid(b, c1), solid(ePlus, c2));
-        triangle(batch, solid(i, c1), solid(ePlus, c2), solid(eMinus, c2));
-        triangle(batch, solid(sPlus, c0), solid(a, c1), solid(i, c1));
-        triangle(batch, solid(sPlus, c0), solid(x, mixed), solid(i, c1));
-        triangle(batch, solid(sPlus, c0), solid(x, mixed), solid(sMinus, c0));
+        triangle(batch, solid(i, c1), solid(b, c1), solid(e.plus, c2));
+        triangle(batch, solid(i, c1), solid(e.plus, c2), solid(e.minus, c2));
+        triangle(batch, solid(s.plus, c0), solid(a, c1), solid(i, c1));
+        triangle(batch, solid(s.plus, c0), solid(x, mixed), solid(i, c1));
+        triangle(batch, solid(s.plus, c0), solid(x, mixed), solid(s.minus, c0));
     } else if (splitAtCrossing) {
-        triangle(batch, solid(sPlus, c0), solid(a, c1), solid(i, c1));
-        triangle(batch, solid(i, c1), solid(sPlus, c0), solid(sMinus, c0));
-        triangle(batch, solid(b, c1), solid(i, c1), solid(ePlus, c2));
-        triangle(batch, solid(i, c1), solid(ePlus, c2), solid(x, mixed));
-        triangle(batch, solid(eMinus, c2), solid(x, mixed), solid(ePlus, c2));
+        triangle(batch, solid(s.plus, c0), solid(a, c1), solid(i, c1));
+        triangle(batch, solid(i, c1), solid(s.plus, c0), solid(s.minus, c0));
+        triangle(batch, solid(b, c1), solid(i, c1), solid(e.plus, c2));
+        triangle(batch, solid(i, c1), solid(e.plus, c2), solid(x, mixed));
+        triangle(batch, solid(e.minus, c2), solid(x, mixed), solid(e.plus, c2));
     } else {
-        triangle(batch, solid(sPlus, c0), solid(a, c1), solid(i, c1));
-        triangle(batch, solid(i, c1), solid(sPlus, c0), solid(sMinus, c0));
-        triangle(batch, solid(i, c1), solid(b, c1), solid(ePlus, c2));
-        triangle(batch, solid(i, c1), solid(ePlus, c2), solid(eMinus, c2));
+        triangle(batch, solid(s.plus, c0), solid(a, c1), solid(i, c1));
+        triangle(batch, solid(i, c1), solid(s.plus, c0), solid(s.minus, c0));
+        triangle(batch, solid(i, c1), solid(b, c1), solid(e.plus, c2));
+        triangle(batch, solid(i, c1), solid(e.plus, c2), solid(e.minus, c2));
     }
 
     // Core of the joint's outer corner.
@@ -149,22 +140,20 @@ void emitAnchorJoint(const PolylinePoint points[3], const PolylineColor colors[3
 
     // Inner fades, from the inner core edges out to the transparent edge.
     if (!joint.fadeDegenerate) {
-        triangle(batch, solid(i, c1), solid(sMinus, c0), clear(iMinusMinus, c1));
-        triangle(batch, solid(sMinus, c0), clear(iMinusMinus, c1), clear(sMinusMinus, c0));
-        triangle(batch, solid(i, c1), solid(eMinus, c2), clear(iMinusMinus, c1));
-        triangle(batch, solid(eMinus, c2), clear(iMinusMinus, c1), clear(eMinusMinus, c2));
+        fadeBand(batch, solid(i, c1), solid(s.minus, c0), clear(iMinusMinus, c1), clear(s.minusMinus, c0));
+        fadeBand(batch, solid(i, c1), solid(e.minus, c2), clear(iMinusMinus, c1), clear(e.minusMinus, c2));
     } else {
         // The half whose inner fade edge runs past the other half's end line fades from the crossing;
         // the other half's inner side is closed by a short fade towards the midpoint w.
         const PolylineColor& crossColor = joint.coreDegenerate ? c1 : mixed;
-        const PolylinePoint& crossedMinus = joint.crossOnFirst ? sMinus : eMinus;
-        const PolylinePoint& crossedMinusMinus = joint.crossOnFirst ? sMinusMinus : eMinusMinus;
+        const PolylinePoint& crossedMinus = joint.crossOnFirst ? s.minus : e.minus;
+        const PolylinePoint& crossedMinusMinus = joint.crossOnFirst ? s.minusMinus : e.minusMinus;
         const PolylineColor& crossedColor = joint.crossOnFirst ? c0 : c2;
-        const PolylinePoint& otherMinus = joint.crossOnFirst ? eMinus : sMinus;
+        const PolylinePoint& otherMinus = joint.crossOnFirst ? e.minus : s.minus;
         const PolylineColor& otherColor = joint.crossOnFirst ? c2 : c0;
 
-        triangle(batch, solid(x, crossColor), solid(crossedMinus, crossedColor), clear(z, c1));
-        triangle(batch, solid(crossedMinus, crossedColor), clear(z, c1), clear(crossedMinusMinus, crossedColor));
+        fadeBand(batch, solid(x, crossColor), solid(crossedMinus, crossedColor), clear(z, c1),
+                 clear(crossedMinusMinus, crossedColor));
         if (!joint.coreDegenerate) {
             const PolylinePoint w = 0.5 * (x + otherMinus);
             triangle(batch, solid(i, c1), solid(x, mixed), clear(w, c1));
@@ -173,22 +162,17 @@ void emitAnchorJoint(const PolylinePoint points[3], const PolylineColor colors[3
     }
 
     // Outer fades of the two halves.
-    triangle(batch, solid(a, c1), solid(sPlus, c0), clear(aPlusPlus, c1));
-    triangle(batch, solid(sPlus, c0), clear(aPlusPlus, c1), clear(sPlusPlus, c0));
-    triangle(batch, solid(b, c1), solid(ePlus, c2), clear(bPlusPlus, c1));
-    triangle(batch, solid(ePlus, c2), clear(bPlusPlus, c1), clear(ePlusPlus, c2));
+    fadeBand(batch, solid(a, c1), solid(s.plus, c0), clear(aPlusPlus, c1), clear(s.plusPlus, c0));
+    fadeBand(batch, solid(b, c1), solid(e.plus, c2), clear(bPlusPlus, c1), clear(e.plusPlus, c2));
 
     // Fade of the joint's outer corner.
     switch (joint.style) {
         case JointMiter:
-            triangle(batch, solid(m, c1), solid(b, c1), clear(mPlusPlus, c1));
-            triangle(batch, solid(b, c1), clear(mPlusPlus, c1), clear(bPlusPlus, c1));
-            triangle(batch, solid(m, c1), solid(a, c1), clear(mPlusPlus, c1));
-            triangle(batch, solid(a, c1), clear(mPlusPlus, c1), clear(aPlusPlus, c1));
+            fadeBand(batch, solid(m, c1), solid(b, c1), clear(mPlusPlus, c1), clear(bPlusPlus, c1));
+            fadeBand(batch, solid(m, c1), solid(a, c1), clear(mPlusPlus, c1), clear(aPlusPlus, c1));
             break;
         case JointBevel:
-            triangle(batch, solid(a, c1), solid(b, c1), clear(aPlusPlus, c1));
-            triangle(batch, solid(b, c1), clear(aPlusPlus, c1), clear(bPlusPlus, c1));
+            fadeBand(batch, solid(a, c1), solid(b, c1), clear(aPlusPlus, c1), clear(bPlusPlus, c1));
             break;
         case JointRound:
             roundJointArc(batch, j, joint, c1, PolylineColor{c1.r, c1.g, c1.b, 0}, nullptr);

@@ -44,13 +44,12 @@ void cutEdge(const PolylinePoint& k1, const PolylinePoint& k2, const PolylinePoi
     color.a = oddColor.a * f + otherColor.a * (1.0f - f);
 }
 
-PolylinePoint vertexPoint(const VertexBatch& batch, int32_t i) {
-    return {batch.positions[2 * i], batch.positions[2 * i + 1]};
-}
-
-PolylineColor vertexColor(const VertexBatch& batch, int32_t i) {
-    const float* c = &batch.colors[4 * i];
-    return {c[0], c[1], c[2], c[3]};
+void copyPolygon(const PolylinePoint* points, const PolylineColor* colors, int count, PolylinePoint* toPoints,
+                 PolylineColor* toColors) {
+    for (int i = 0; i < count; ++i) {
+        toPoints[i] = points[i];
+        toColors[i] = colors[i];
+    }
 }
 
 void setVertex(VertexBatch& batch, int32_t i, const PolylinePoint& point, const PolylineColor& color) {
@@ -109,10 +108,7 @@ CutResult cutTriangle(const PolylinePoint& k1, const PolylinePoint& k2, const Po
         return CutKeepWhole;
     }
     if (removedVertices == 3) {
-        for (int i = 0; i < 3; ++i) {
-            split.removedPoints[i] = split.keptPoints[i];
-            split.removedColors[i] = split.keptColors[i];
-        }
+        copyPolygon(split.keptPoints, split.keptColors, 3, split.removedPoints, split.removedColors);
         split.removedCount = 3;
         split.keptCount = 0;
         return CutRemoveWhole;
@@ -144,26 +140,14 @@ CutResult cutTriangle(const PolylinePoint& k1, const PolylinePoint& k2, const Po
     const PolylinePoint tri[3] = {o, x1, x2};
     const PolylineColor triColors[3] = {co, c1, c2};
     if (oddRemoved) {
-        for (int i = 0; i < 4; ++i) {
-            split.keptPoints[i] = quad[i];
-            split.keptColors[i] = quadColors[i];
-        }
-        for (int i = 0; i < 3; ++i) {
-            split.removedPoints[i] = tri[i];
-            split.removedColors[i] = triColors[i];
-        }
+        copyPolygon(quad, quadColors, 4, split.keptPoints, split.keptColors);
+        copyPolygon(tri, triColors, 3, split.removedPoints, split.removedColors);
         split.keptCount = 4;
         split.removedCount = 3;
         return CutKeepQuad;
     }
-    for (int i = 0; i < 3; ++i) {
-        split.keptPoints[i] = tri[i];
-        split.keptColors[i] = triColors[i];
-    }
-    for (int i = 0; i < 4; ++i) {
-        split.removedPoints[i] = quad[i];
-        split.removedColors[i] = quadColors[i];
-    }
+    copyPolygon(tri, triColors, 3, split.keptPoints, split.keptColors);
+    copyPolygon(quad, quadColors, 4, split.removedPoints, split.removedColors);
     split.keptCount = 3;
     split.removedCount = 4;
     return CutKeepTriangle;
@@ -192,8 +176,7 @@ void cutBatch(VertexBatch& batch, const PolylinePoint& k1, const PolylinePoint& 
         if (result == CutKeepQuad) {
             // The quadrilateral's second triangle goes to the end of the batch.
             for (int32_t i = 1; i < 4; ++i) {
-                const double point[2] = {split.keptPoints[i].x, split.keptPoints[i].y};
-                pushVertex(batch, point, split.keptColors[i], false);
+                pushPoint(batch, split.keptPoints[i], split.keptColors[i]);
             }
         } else if (result == CutRemoveWhole) {
             const PolylinePoint point = vertexPoint(batch, a);

@@ -6,6 +6,7 @@
 #include "polyline/anchor_tessellation.h"
 #include "polyline/segment.h"
 #include "run_collector.h"
+#include "segment_anchor.h"
 
 #include <gtest/gtest.h>
 
@@ -218,13 +219,8 @@ TEST(AnchorRun, TwoPointsDrawTheWholeSegmentWhateverTheMiddleFlags) {
     const VertexBatch run = collectGeometry(options, [&](const PolylineOptions* o) {
         drawAnchorRun(zigzag, zigzagColors, zigzagWidths, 2, o, &flags);
     });
-    Anchor segment;
-    segment.points[0] = zigzag[0];
-    segment.points[1] = zigzag[1];
-    segment.colors[0] = zigzagColors[0];
-    segment.colors[1] = zigzagColors[1];
-    segment.widths[0] = zigzagWidths[0];
-    segment.widths[1] = zigzagWidths[1];
+    Anchor segment =
+        segmentAnchor(zigzag[0], zigzag[1], zigzagColors[0], zigzagColors[1], zigzagWidths[0], zigzagWidths[1]);
     tessellateSegment(segment, &options, false, true, KeepCapStyle);
     expectSameBatch(run, segment.batch);
 }

@@ -6,6 +6,7 @@
 #include "polyline/segment.h"
 #include "polyline/vertex_batch.h"
 #include "run_collector.h"
+#include "segment_anchor.h"
 
 #include <gtest/gtest.h>
 
@@ -39,13 +40,7 @@ void expectVertices(const VertexBatch& batch, int32_t first, const std::vector<E
 // A piece of a gentle run as tessellateSegment draws it on its own.
 VertexBatch piece(PolylinePoint a, PolylinePoint b, PolylineColor ca, PolylineColor cb, double wa, double wb,
                   const PolylineOptions* options, bool capAtStart, bool capAtEnd) {
-    Anchor anchor;
-    anchor.points[0] = a;
-    anchor.points[1] = b;
-    anchor.colors[0] = ca;
-    anchor.colors[1] = cb;
-    anchor.widths[0] = wa;
-    anchor.widths[1] = wb;
+    Anchor anchor = segmentAnchor(a, b, ca, cb, wa, wb);
     tessellateSegment(anchor, options, capAtStart, capAtEnd, KeepCapStyle);
     return anchor.batch;
 }

@@ -3,6 +3,7 @@
 #include "polyline/polyline.h"
 #include "polyline/segment.h"
 #include "polyline/vertex_batch.h"
+#include "segment_anchor.h"
 
 #include <GL/gl.h>
 
@@ -128,11 +129,8 @@ TEST_F(GlDrawing, EmptyBatchMakesNoGlCall) {
 
 // A horizontal segment of width 4 (core half-width 1.44, fade 1.08) with butt caps.
 TEST_F(GlDrawing, SegmentDrawsCoreFadeAndCaps) {
-    Anchor anchor;
-    anchor.points[0] = {10, 32};
-    anchor.points[1] = {50, 32};
-    anchor.colors[0] = anchor.colors[1] = {1, 1, 1, 1};
-    anchor.widths[0] = anchor.widths[1] = 4;
+    const PolylineColor white{1, 1, 1, 1};
+    Anchor anchor = segmentAnchor({10, 32}, {50, 32}, white, white, 4, 4);
     tessellateSegment(anchor, nullptr, true, true, KeepCapStyle);
     beginPolylines();
     drawBatch(anchor.batch);

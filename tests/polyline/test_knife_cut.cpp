@@ -219,14 +219,6 @@ VertexBatch triangles(const std::vector<PolylinePoint>& points) {
     return batch;
 }
 
-PolylinePoint pointAt(const VertexBatch& batch, int32_t i) {
-    return {batch.positions[2 * i], batch.positions[2 * i + 1]};
-}
-
-PolylineColor colorAt(const VertexBatch& batch, int32_t i) {
-    return {batch.colors[4 * i], batch.colors[4 * i + 1], batch.colors[4 * i + 2], batch.colors[4 * i + 3]};
-}
-
 }  // namespace
 
 TEST(CutBatch, CutsEveryTriangleInPlace) {
@@ -248,12 +240,12 @@ TEST(CutBatch, CutsEveryTriangleInPlace) {
         {4, -1}, {1.5, 0}, {3, 0},  // appended
     };
     for (int32_t i = 0; i < 15; ++i) {
-        EXPECT_TRUE(samePoint(pointAt(batch, i), expected[i])) << i;
+        EXPECT_TRUE(samePoint(vertexPoint(batch, i), expected[i])) << i;
     }
-    EXPECT_TRUE(sameColor(colorAt(batch, 4), ColorA));  // collapsed vertices take the first colour
-    EXPECT_TRUE(sameColor(colorAt(batch, 5), ColorA));
-    EXPECT_TRUE(sameColor(colorAt(batch, 6), ColorB));  // A of the quad
-    EXPECT_TRUE(sameColor(colorAt(batch, 14), blend(ColorA, ColorO, 0.5f)));
+    EXPECT_TRUE(sameColor(vertexColor(batch, 4), ColorA));  // collapsed vertices take the first colour
+    EXPECT_TRUE(sameColor(vertexColor(batch, 5), ColorA));
+    EXPECT_TRUE(sameColor(vertexColor(batch, 6), ColorB));  // A of the quad
+    EXPECT_TRUE(sameColor(vertexColor(batch, 14), blend(ColorA, ColorO, 0.5f)));
 }
 
 TEST(CutBatch, EmptyAndPartialBatches) {
@@ -266,7 +258,7 @@ TEST(CutBatch, EmptyAndPartialBatches) {
     VertexBatch partial = triangles({{0, -1}, {4, -2}, {2, -3}, {1, 1}});
     cutBatch(partial, K1, K2, Above);
     EXPECT_EQ(partial.count, 4);
-    EXPECT_TRUE(samePoint(pointAt(partial, 3), {1, 1}));
+    EXPECT_TRUE(samePoint(vertexPoint(partial, 3), {1, 1}));
 }
 
 // Random triangles against random knives: the pass ends, and no triangle of any size keeps a part
@@ -300,9 +292,9 @@ TEST(CutBatch, RemovesTheReferenceSideAndEnds) {
         const auto side = [&](const PolylinePoint& p) { return (dx * (p.y - k1.y) - dy * (p.x - k1.x)) / length; };
         const double referenceSide = side(reference) > 0 ? 1 : -1;
         for (int32_t i = 0; i < batch.count; i += 3) {
-            const PolylinePoint a = pointAt(batch, i);
-            const PolylinePoint b = pointAt(batch, i + 1);
-            const PolylinePoint c = pointAt(batch, i + 2);
+            const PolylinePoint a = vertexPoint(batch, i);
+            const PolylinePoint b = vertexPoint(batch, i + 1);
+            const PolylinePoint c = vertexPoint(batch, i + 2);
             const double area = std::abs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
             if (area < 1e-6) {
                 continue;

@@ -3,6 +3,7 @@
 #include "polyline/arc.h"
 #include "polyline/segment_frame.h"
 #include "polyline/vertex_batch.h"
+#include "segment_anchor.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +25,7 @@ struct Vertex {
 };
 
 Anchor segment(PolylinePoint p0, PolylinePoint p1, double w0, double w1) {
-    Anchor anchor;
-    anchor.points[0] = p0;
-    anchor.points[1] = p1;
-    anchor.colors[0] = StartColor;
-    anchor.colors[1] = EndColor;
-    anchor.widths[0] = w0;
-    anchor.widths[1] = w1;
-    return anchor;
+    return segmentAnchor(p0, p1, StartColor, EndColor, w0, w1);
 }
 
 std::vector<Vertex> vertices(const VertexBatch& batch) {

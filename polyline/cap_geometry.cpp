@@ -1,0 +1,84 @@
+#include "polyline/cap_geometry.h"
+
+#include "polyline/arc.h"
+#include "polyline/point_math.h"
+#include "polyline/vertex_batch.h"
+
+#include <cstddef>
+
+using namespace point_math;
+
+namespace {
+
+// Repeats the strip's last vertex exactly as stored and doubles the next one, so that degenerate
+// triangles join the next piece of the strip to this one.
+void jumpStrip(VertexBatch& strip) {
+    const std::size_t p = strip.positions.size() - 2;
+    const std::size_t c = strip.colors.size() - 4;
+    strip.positions.insert(strip.positions.end(), {strip.positions[p], strip.positions[p + 1]});
+    strip.colors.insert(strip.colors.end(),
+                        {strip.colors[c], strip.colors[c + 1], strip.colors[c + 2], strip.colors[c + 3]});
+    ++strip.count;
+    strip.jump = true;
+}
+
+}  // namespace
+
+EndCorners endCorners(PolylinePoint end, const EndFrame& frame, const double cap[2]) {
+    const bool buttOrSquare = (frame.style | CapSquare) == CapSquare;
+    const PolylinePoint base = buttOrSquare ? end - toPoint(cap) : end;
+    EndCorners corners;
+    corners.plus = base + toPoint(frame.coreOffset);
+    corners.plusPlus = corners.plus + toPoint(frame.fadeOffset);
+    corners.minus = base - toPoint(frame.coreOffset);
+    corners.minusMinus = corners.minus - toPoint(frame.fadeOffset);
+    corners.farPlusPlus = corners.plusPlus + toPoint(cap);
+    corners.farMinusMinus = corners.minusMinus + toPoint(cap);
+    return corners;
+}
+
+void emitRoundCap(VertexBatch& batch, PolylinePoint end, const PolylineColor& color, const EndFrame& frame,
+                  const double cap[2]) {
+    const PolylinePoint core = toPoint(frame.coreOffset);
+    const float t = frame.coreHalfWidth;
+    const float fade = frame.fadeWidth;
+
+    // Tilt the segment direction outwards, like the cap vector, so that the shorter way between the
+    // two arc ends passes the outward side.
+    double tilt[2];
+    for (int i = 0; i < 2; ++i) {
+        const bool flip = (cap[i] > 0) != (frame.nudge[i] > 0);
+        tilt[i] = flip ? -frame.nudge[i] : frame.nudge[i];
+    }
+    const PolylinePoint d = toPoint(tilt);
+    double startVec[2];
+    double endVec[2];
+    store(core + d, startVec);
+    store(d - core, endVec);
+    const float step = arcStep(t, fade);
+    const float startAngle = arcAngle(startVec, t);
+    const float endAngle = arcAngle(endVec, t);
+
+    const double centre[2] = {end.x, end.y};
+    const PolylineColor clear{color.r, color.g, color.b, 0};
+    VertexBatch strip{0, GL_TRIANGLE_STRIP, false, {}, {}};
+
+    double fanPoint[2];
+    store(end + core, fanPoint);
+    emitArc(strip, centre, color, color, fanPoint, step, startAngle, endAngle, t, 0);
+    pushPoint(strip, end - core, color);
+    pushPoint(strip, end + core, color);
+
+    jumpStrip(strip);
+
+    const float inverseT = 1 / t;
+    const float outerRadius = t + fade;
+    const PolylinePoint outer{core.x * inverseT * outerRadius, core.y * inverseT * outerRadius};
+    pushPoint(strip, end + core, color);
+    pushPoint(strip, end + outer, color, true);
+    emitArc(strip, centre, color, clear, nullptr, step, startAngle, endAngle, t, outerRadius);
+    pushPoint(strip, end - core, color);
+    pushPoint(strip, end - outer, color, true);
+
+    appendBatch(batch, strip);
+}
