@@ -5,6 +5,7 @@
 #include "ofApp.h"
 
 #include "draw_arithmetic.h"
+#include "heap_policy.h"
 #include "host_messages.h"
 #include "polyline/polyline.h"
 
@@ -21,6 +22,7 @@ struct Dot {
 
 void ofApp::draw() {
     std::optional<StrokeSettings> settings;
+    const size_t previousPathCount = drawPaths.size();
     {
         // One consistent snapshot of what the client thread replaces.
         std::lock_guard<std::mutex> lock(handOver);
@@ -29,6 +31,7 @@ void ofApp::draw() {
         if (!settings) return;  // preferences without usable numbers: skip the frame
         drawPaths = receivedPaths;
     }
+    if (isMuchSmallerFrame(drawPaths.size(), previousPathCount)) returnFreedHeapMemory();
 
     fbo.begin(OF_FBOMODE_PERSPECTIVE | OF_FBOMODE_MATRIXFLIP);
     const int32_t w = ofGetWidth();

@@ -21,8 +21,9 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 WARM_UP_SECONDS = 60
 SAMPLE_SECONDS = 5
-# Resident memory may vary this much after the first minute: the GL driver's and the allocator's
-# buffers go up and down with the frames. A leak of one frame's points per drawn frame would pass it
+# After the first minute, the mean resident memory of the last minute may exceed that of the second
+# by this much: the GL driver's and the allocator's buffers (under ASan also its quarantine of freed
+# blocks) go up and down with the frames. Keeping one frame's points per drawn frame would exceed it
 # within seconds.
 FLAT_KIB = 8 * 1024
 
@@ -99,14 +100,20 @@ def main():
         display.stop()
         host.stop()
 
+    end = samples[-1][0] if samples else 0
     settled = [kib for seconds, kib in samples if seconds >= WARM_UP_SECONDS]
+    second_minute = [kib for seconds, kib in samples if WARM_UP_SECONDS <= seconds < 2 * WARM_UP_SECONDS]
+    last_minute = [kib for seconds, kib in samples if seconds > end - WARM_UP_SECONDS]
     print("files: %s" % ", ".join(os.path.basename(f) for f in files))
-    print("run: %.0f s, %d samples; exit code %s" % (samples[-1][0] if samples else 0, len(samples), code))
+    print("run: %.0f s, %d samples; exit code %s" % (end, len(samples), code))
     ok = running and code == 0
-    if settled:
-        print("resident memory: %d KiB at start, %d KiB at %d s, then %d to %d KiB; %d KiB at the end"
-              % (samples[0][1], settled[0], WARM_UP_SECONDS, min(settled), max(settled), settled[-1]))
-        ok = ok and max(settled) - min(settled) <= FLAT_KIB
+    if settled and end >= 2 * WARM_UP_SECONDS:
+        first_mean = sum(second_minute) / len(second_minute)
+        last_mean = sum(last_minute) / len(last_minute)
+        print("resident memory: %d KiB at start; after the first minute %d to %d KiB, mean %d KiB in the "
+              "second minute and %d KiB in the last; %d KiB at the end"
+              % (samples[0][1], min(settled), max(settled), first_mean, last_mean, settled[-1]))
+        ok = ok and last_mean - first_mean <= FLAT_KIB
     print("long run " + ("passed" if ok else "FAILED (see %s)" % log_path))
     return 0 if ok else 1
 

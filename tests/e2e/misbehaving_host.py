@@ -67,17 +67,18 @@ class MisbehavingHostTest(e2e.DisplayTest):
     def shows(self, point, colour=WHITE):
         return self.display.screenshot().getpixel(point) == colour
 
-    def assert_still_drawing(self):
-        """The client thread still takes frames and preferences, and draw shows them."""
+    def assert_still_drawing(self, timeout=20):
+        """The client thread still takes frames and preferences, and draw shows them. A frame of
+        millions of points takes seconds to draw, so the caller may allow more time."""
         self.assertTrue(self.display.running(), "the display ended")
         self.host.send(json.dumps(["updatePreferences", PREFERENCES]))
         self.host.send(json.dumps(["ofxFeatures", e2e.FEATURES]))
         self.host.send(e2e.frame(LINE_B))
         self.wait_for_picture(self.display, lambda i: i.getpixel(ON_B) == WHITE and i.getpixel(ON_A) == BLACK,
-                              "line B in place of line A", timeout=20)
+                              "line B in place of line A", timeout=timeout)
         self.host.send(e2e.frame(LINE_A))
         self.wait_for_picture(self.display, lambda i: i.getpixel(ON_A) == WHITE and i.getpixel(ON_B) == BLACK,
-                              "line A again", timeout=20)
+                              "line A again", timeout=timeout)
 
     def assert_memory_came_back(self):
         if sanitized():

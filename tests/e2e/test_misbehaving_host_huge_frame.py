@@ -43,19 +43,13 @@ class HugeFrame(mh.MisbehavingHostTest):
         # The demo pattern, over and over: some 3.3 million lit points in 26,000 strokes.
         self.start()
         huge = testhost.huge_frame(SIZE)
-        rss = []
         for _ in range(2):
             started = time.monotonic()
             self.send_huge(huge)
             self.wait_for_picture(self.display, lambda i: lit_pixels(i) > 10000, "the huge frame", timeout=120)
             print("huge frame shown after %.1f s" % (time.monotonic() - started))
-            self.assert_still_drawing()
-            time.sleep(1.0)
-            rss.append(mh.rss_kib(self.display.process.pid))
-        print("resident memory: %d KiB before, %d KiB after one huge frame, %d KiB after two"
-              % (self.rss_before, rss[0], rss[1]))
-        # The allocator keeps much of what the 26,000 strokes took, but a second frame reuses it.
-        self.assertLess(rss[1] - rss[0], mh.RSS_SLACK_KIB)
+            self.assert_still_drawing(timeout=120)
+            self.assert_memory_came_back()
         self.assert_clean_exit()
 
 
