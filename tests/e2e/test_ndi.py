@@ -24,18 +24,7 @@ PICTURE = e2e.frame(RED_LINE + BLANK + GREEN_LINE)
 
 
 class LoggedDisplay(e2e.Display):
-    """The display with its standard error kept too, where the log goes."""
-
-    def __init__(self):
-        self.errors = []
-        super().__init__()
-
-    def _read(self, stream, keep):
-        if keep:
-            return super()._read(stream, keep)
-        for line in stream:
-            with self._lock:
-                self.errors.append(line.rstrip("\n"))
+    """The display, counting the set-up error in its log on standard error."""
 
     def error_lines(self):
         with self._lock:
