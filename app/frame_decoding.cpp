@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -41,13 +42,14 @@ bool isSharpTurn(const ColorPoint& q, const ColorPoint& l, const ColorPoint& p) 
 }  // namespace
 
 void appendPath(std::vector<ColorPath>& list, const ColorPath& path) {
+    ColorPath copy = path;  // taken before growing: path may be an element of list
     if (list.size() == list.capacity()) {
         const size_t grown = std::max(list.capacity() <= list.max_size() / 2 ? 2 * list.capacity()
                                                                               : list.max_size(),
                                       list.size() + 1);
         list.reserve(grown);
     }
-    list.push_back(path);
+    list.push_back(std::move(copy));
 }
 
 std::vector<ColorPath> decodePaths(const std::vector<uint8_t>& message) {

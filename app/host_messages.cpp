@@ -16,27 +16,22 @@ const json* find(const json& payload, const char* key) {
 
 }  // namespace
 
-TextMessage readTextMessage(const json& message) noexcept {
+TextMessage readTextMessage(const json& message) {
     TextMessage result;
-    try {
-        if (!message.is_array() || message.empty() || !message[0].is_string()) return result;
-        const std::string& name = message[0].get_ref<const std::string&>();
-        TextMessage::Kind kind;
-        if (name == "updatePreferences") {
-            kind = TextMessage::UpdatePreferences;
-        } else if (name == "ofxFeatures") {
-            kind = TextMessage::UpdateFeatures;
-        } else {
-            return result;
-        }
-        if (message.size() < 2 || !message[1].is_object()) return result;
-        result.payload = message[1];
-        if (kind == TextMessage::UpdatePreferences) result.frameRate = readFrameRate(result.payload);
-        result.kind = kind;
-    } catch (const std::exception&) {
-        // Only a failed allocation while copying the payload gets here: drop the message.
-        return TextMessage{};
+    if (!message.is_array() || message.empty() || !message[0].is_string()) return result;
+    const std::string& name = message[0].get_ref<const std::string&>();
+    TextMessage::Kind kind;
+    if (name == "updatePreferences") {
+        kind = TextMessage::UpdatePreferences;
+    } else if (name == "ofxFeatures") {
+        kind = TextMessage::UpdateFeatures;
+    } else {
+        return result;
     }
+    if (message.size() < 2 || !message[1].is_object()) return result;
+    result.payload = message[1];
+    if (kind == TextMessage::UpdatePreferences) result.frameRate = readFrameRate(result.payload);
+    result.kind = kind;
     return result;
 }
 

@@ -1,5 +1,6 @@
-// Reading the host's text messages and JSON payloads. None of these functions throws; a message or
-// value outside the formats is reported as unusable so that the caller keeps its previous state.
+// Reading the host's text messages and JSON payloads. A message or value outside the formats is
+// reported as unusable so that the caller keeps its previous state; only a failed allocation
+// throws.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,7 @@ struct TextMessage {
 
 // A text message is a JSON array: element 0 the name, element 1 the payload. An array whose name
 // is not a string, or an update whose payload is not an object, is ignored whole.
-TextMessage readTextMessage(const nlohmann::json& message) noexcept;
+TextMessage readTextMessage(const nlohmann::json& message);
 
 // "fps" as a signed 32-bit integer: integers as they are, floats truncated toward zero, booleans as
 // 0 or 1. Missing, of another type, NaN or outside the int32 range: no value.

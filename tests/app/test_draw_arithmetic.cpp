@@ -16,7 +16,10 @@ TEST(FadeAlpha, FromAfterglow) {
         int32_t alpha;
     } cases[] = {{0.0f, 255},  {-0.0f, 255}, {0.5f, 510}, {1.0f, 255}, {2.0f, 127},
                  {3.0f, 85},   {10.0f, 25},  {255.0f, 1}, {256.0f, 0}, {-1.0f, -255},
-                 {std::numeric_limits<float>::infinity(), 0}};
+                 {std::numeric_limits<float>::infinity(), 0},
+                 // The reciprocal first, in single precision: 255 / 1.7 would give 150, and
+                 // 255 / 0.3 (or the same steps in double) 849.
+                 {1.7f, 149},  {0.3f, 850}};
     for (const auto& c : cases) EXPECT_EQ(fadeAlpha(c.afterglow), c.alpha) << c.afterglow;
 }
 
@@ -40,17 +43,34 @@ TEST(DrawingSquare, CentredInTheWindow) {
     }
 }
 
-TEST(MapToSquare, CentreOfAnOffsetSquare) {
-    const DrawingSquare square = drawingSquare(800, 600);
-    EXPECT_EQ(mapToSquare(0.5f, square.s, square.ox), 400.0f);
-    EXPECT_EQ(mapToSquare(0.5f, square.s, square.oy), 300.0f);
+TEST(MapToSquare, ProductThenSumInSinglePrecision) {
+    const struct {
+        float coordinate;
+        int32_t s, offset;
+        float mapped;
+    } cases[] = {{0.5f, 600, 100, 400.0f},
+                 {0.5f, 600, 0, 300.0f},
+                 // In double (or fused) this rounds once, to 101.646736.
+                 {0.00274f, 601, 100, 101.646744f}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(mapToSquare(c.coordinate, c.s, c.offset), c.mapped) << c.coordinate;
+    }
 }
 
-TEST(StrokeWidth, ScalesWithTheSquare) {
-    EXPECT_EQ(strokeWidth(3.0f, 348), 3.0f);
-    EXPECT_EQ(strokeWidth(3.0f, 696), 6.0f);
-    EXPECT_EQ(strokeWidth(-2.0f, 348), -2.0f);
-    EXPECT_EQ(strokeWidth(0.0f, 348), 0.0f);
+TEST(StrokeWidth, QuotientFirstInSinglePrecision) {
+    const struct {
+        float lineWidth;
+        int32_t s;
+        float width;
+    } cases[] = {{3.0f, 348, 3.0f},
+                 {3.0f, 696, 6.0f},
+                 {-2.0f, 348, -2.0f},
+                 {0.0f, 348, 0.0f},
+                 {0.3f, 600, 0.517241418f},  // the product first would give 0.517241359
+                 {1.1f, 1000, 3.16091943f}};  // in double: 3.16091967
+    for (const auto& c : cases) {
+        EXPECT_EQ(strokeWidth(c.lineWidth, c.s), c.width) << c.lineWidth << " at " << c.s;
+    }
 }
 
 struct Rgba {

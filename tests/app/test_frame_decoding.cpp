@@ -54,11 +54,20 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"RepeatAcrossBlankIsKept", {a, blank(), a}, {{a}, {a}}},
         DecodeCase{"CancellingChannelsAreBlank", {a, b, {0.3f, 0.3f, 1, -1, 0}, a}, {{a, b}, {a}}},
         DecodeCase{"RunOfBlanksEndsOneStroke", {a, blank(), blank(), b}, {{a}, {b}}},
+        // (r + g) + b in single precision: 1e-8 is lost against 1, so the sum is zero.
+        DecodeCase{"ChannelSumInSinglePrecision", {a, {0.3f, 0.3f, 1e-8f, 1, -1}, b}, {{a}, {b}}},
         DecodeCase{"Straight", {a, red(0.3f, 0.1f), b}, {{a, red(0.3f, 0.1f), b}}},
         DecodeCase{"ExactQuarterTurnStays", {a, b, red(0.5f, 0.5f)}, {{a, b, red(0.5f, 0.5f)}}},
         DecodeCase{"Turn135Splits", {a, b, red(0.1f, 0.5f)}, {{a, b}, {b, red(0.1f, 0.5f)}}},
         DecodeCase{"ReversalSplits", {a, b, a}, {{a, b}, {b, a}}},
         DecodeCase{"Turn45Stays", {a, b, red(0.9f, 0.5f)}, {{a, b, red(0.9f, 0.5f)}}},
+        // Right angles off the axes: the rounding of the stated steps decides.
+        DecodeCase{"DiagonalQuarterTurnSplits",
+                   {a, red(0.45f, 0.6f), red(0.95f, 0.25f)},
+                   {{a, red(0.45f, 0.6f)}, {red(0.45f, 0.6f), red(0.95f, 0.25f)}}},
+        DecodeCase{"DiagonalQuarterTurnStays",
+                   {red(0, 0.8f), red(0.1f, 0.6f), red(0, 0.55f)},
+                   {{red(0, 0.8f), red(0.1f, 0.6f), red(0, 0.55f)}}},
         DecodeCase{"AnglesAcrossPiStay",
                    {red(0.5f, 0.5f), red(0.5f, 0.4f), red(0.501f, 0.3f)},
                    {{red(0.5f, 0.5f), red(0.5f, 0.4f), red(0.501f, 0.3f)}}},
@@ -92,6 +101,10 @@ TEST(AppendPath, GrowsToTwiceTheCapacityOrOneMore) {
     appendPath(list, {a, b});
     EXPECT_EQ(list.capacity(), 4u);
     expectPaths(list, {{a}, {b}, {a, b}});
+    appendPath(list, list[2]);  // an element of the full list itself
+    EXPECT_EQ(list.capacity(), 4u);
+    appendPath(list, list[3]);
+    expectPaths(list, {{a}, {b}, {a, b}, {a, b}, {a, b}});
 }
 
 }  // namespace
