@@ -9,8 +9,6 @@ using namespace point_math;
 
 namespace {
 
-bool isZero(const double v[2]) { return v[0] == 0 && v[1] == 0; }
-
 // Rectangle from the core edge out to the cap's far edge, fading along the cap and across the fringe.
 void buildFadeRectangle(VertexBatch& capBatch, const EndCorners& corners, const PolylineColor& color) {
     pushPoint(capBatch, corners.plusPlus, color, true);

@@ -1,6 +1,7 @@
 #include "polyline/segment.h"
 
 #include "polyline/cap_geometry.h"
+#include "polyline/point_math.h"
 #include "polyline/segment_frame.h"
 #include "polyline/vertex_batch.h"
 
@@ -11,8 +12,6 @@
 namespace {
 
 constexpr bool Clear = true;
-
-bool isZero(const double v[2]) { return v[0] == 0 && v[1] == 0; }
 
 // Rectangle from the core edge (opaque) out to the cap's outer edge (clear), with the side fades' corners.
 void emitRectangleCap(VertexBatch& strip, const EndCorners& corners, const PolylineColor& color) {
@@ -141,7 +140,7 @@ void emitSegment(const PolylinePoint points[2], const PolylineColor colors[2], c
 
     for (int i = 0; i < 2; ++i) {
         const double* capVector = i == 0 ? capStart : capEnd;
-        if (isZero(capVector)) {
+        if (point_math::isZero(capVector)) {
             continue;
         }
         if (frames[i].style == CapRound) {
