@@ -40,3 +40,17 @@ float dotAlpha(float a, int32_t n) {
     const double p = std::pow(t, double(n));
     return float((1.0 - p) * 255.0);
 }
+
+bool polylineOfPath(const ColorPath& path, const DrawingSquare& square, PolylinePoint* points,
+                    PolylineColor* colors) {
+    bool moved = false;
+    for (size_t i = 0; i < path.size(); ++i) {
+        const ColorPoint& p = path[i];
+        const ofColor c = shapeColor(p);
+        points[i] = {double(mapToSquare(p.x, square.s, square.ox)), double(mapToSquare(p.y, square.s, square.oy))};
+        // NaN positions compare unequal, so they count as movement.
+        if (i >= 1 && !moved) moved = points[i].x != points[i - 1].x || points[i].y != points[i - 1].y;
+        colors[i] = {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
+    }
+    return moved;
+}

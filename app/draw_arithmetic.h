@@ -7,6 +7,7 @@
 #include "ofMain.h"
 
 #include "ColorPath.h"
+#include "polyline/polyline.h"
 
 // Edge, in screen points, of the drawing square in which the host states its line width.
 constexpr int32_t simulationSize = 348;
@@ -36,3 +37,9 @@ ofColor shapeColor(const ColorPoint& point);
 
 // Alpha (0..255) of a dot that stands for n coats of alpha a (0..1): (1 - (1 - a)^n) × 255.
 float dotAlpha(float a, int32_t n);
+
+// The renderer's input for one path of n points: each point mapped into the square, its colour
+// shaped and scaled to 0..1, into points[0..n) and colors[0..n). True when some point lies apart
+// from the one before it (NaN positions count as apart); a path that does not move is drawn as a dot.
+bool polylineOfPath(const ColorPath& path, const DrawingSquare& square, PolylinePoint* points,
+                    PolylineColor* colors);

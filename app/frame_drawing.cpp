@@ -53,18 +53,7 @@ void ofApp::draw() {
         const int32_t n = int32_t(path.size());
         std::vector<PolylinePoint> points(path.size());
         std::vector<PolylineColor> colors(path.size());
-        bool moved = false;
-        for (int32_t i = 0; i < n; ++i) {
-            const ColorPoint& p = path[i];
-            const ofColor c = shapeColor(p);
-            points[i] = {double(mapToSquare(p.x, square.s, square.ox)),
-                         double(mapToSquare(p.y, square.s, square.oy))};
-            // NaN positions compare unequal, so they count as movement.
-            if (i >= 1 && !moved) {
-                moved = points[i].x != points[i - 1].x || points[i].y != points[i - 1].y;
-            }
-            colors[i] = {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
-        }
+        const bool moved = polylineOfPath(path, square, points.data(), colors.data());
         if (moved) {
             drawPolyline(points.data(), colors.data(), n, &options, double(width));
         } else {

@@ -117,4 +117,25 @@ TEST(DotAlpha, CoatsOfAlpha) {
     EXPECT_EQ(ofColor(0, 0, 0, dotAlpha(127 / 255.0f, 2)).a, 190);
 }
 
+TEST(PolylineOfPath, MapsShapesAndTellsWhetherThePathMoves) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const DrawingSquare square = drawingSquare(400, 200);  // s 200, offsets 100 and 0
+    const struct {
+        ColorPath path;
+        bool moved;
+    } cases[] = {{{{0.5f, 0.25f, 1, 0, 0}}, false},
+                 {{{0.5f, 0.25f, 1, 0, 0}, {0.5f, 0.25f, 0, 1, 0}}, false},
+                 {{{0.5f, 0.25f, 1, 0, 0}, {0.5f, 0.25f, 0, 1, 0}, {0.5f, 0.5f, 0, 1, 0}}, true},
+                 {{{0.5f, 0.25f, 1, 0, 0}, {nan, 0.25f, 0, 1, 0}}, true}};
+    for (const auto& c : cases) {
+        std::vector<PolylinePoint> points(c.path.size());
+        std::vector<PolylineColor> colors(c.path.size());
+        EXPECT_EQ(polylineOfPath(c.path, square, points.data(), colors.data()), c.moved) << c.path.size();
+        EXPECT_EQ(points[0].x, 200.0);
+        EXPECT_EQ(points[0].y, 50.0);
+        EXPECT_EQ(colors[0].r, 1.0f);
+        EXPECT_EQ(colors[0].a, 1.0f);
+    }
+}
+
 }  // namespace

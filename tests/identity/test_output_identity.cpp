@@ -237,18 +237,11 @@ void strokeIldaFile(const std::string& path) {
         for (const double width : {1.0, 3.0, 10.0}) {
             beginPolylines();
             for (const ColorPath& path : paths) {
-                std::vector<PolylinePoint> points;
-                std::vector<PolylineColor> colors;
-                bool moved = false;
-                for (const ColorPoint& p : path) {
-                    const ofColor c = shapeColor(p);
-                    points.push_back({double(mapToSquare(p.x, square.s, square.ox)),
-                                      double(mapToSquare(p.y, square.s, square.oy))});
-                    colors.push_back({c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f});
-                    moved = moved || (points.size() >= 2 && (points.back().x != points[points.size() - 2].x ||
-                                                             points.back().y != points[points.size() - 2].y));
+                std::vector<PolylinePoint> points(path.size());
+                std::vector<PolylineColor> colors(path.size());
+                if (polylineOfPath(path, square, points.data(), colors.data())) {
+                    drawPolyline(points.data(), colors.data(), int32_t(path.size()), &options, width);
                 }
-                if (moved) drawPolyline(points.data(), colors.data(), int32_t(points.size()), &options, width);
             }
             endPolylines();
         }
