@@ -1,10 +1,18 @@
-// Tessellation speed of the stroke renderer on realistic frames. Every polyline goes through
-// drawPolylineRuns with the application's options (round joints and caps) and a debug record that
-// collects the geometry, so no GL time is counted. Reports points and vertices per second.
+// Tessellation speed of the stroke renderer on frames as the display strokes them: each frame is
+// sent as a frame message, decoded into paths (a turn sharper than a right angle starts a new path)
+// and mapped into an 800-pixel square, and every moving path goes through drawPolyline with the
+// display's round joints and caps and a debug record that collects the geometry, so that no GL time
+// is counted. The heap is set up as the program sets it up.
 //
-// The mixed frame is the ILDA scanner test pattern, read from ILDA12K.ild: set BEAMORA_ILDA to its
-// path, or keep the shared data next to the repository (../shared/data/ilda); without it that
-// benchmark is skipped.
+// Frames: a circle, a zigzag of 150-degree turns and a spiral of 1,000 points each, and the ILDA
+// sample frames (from $BEAMORA_ILDA or the shared data next to the repository; skipped without
+// them), at line widths of 1, 3 and 10 pixels. Reports the time per point, collected vertices per second,
+// and heap allocations per frame, counted by this program's operator new.
+#include "draw_arithmetic.h"
+#include "frame_decoding.h"
+#include "frame_message.h"
+#include "heap_policy.h"
+#include "ilda_reader.h"
 #include "polyline/polyline.h"
 
 #include <benchmark/benchmark.h>
@@ -12,12 +20,31 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
+
+int64_t allocations = 0;
+
+}  // namespace
+
+// Counts every allocation of the program; the renderer allocates only through its vectors.
+void* operator new(size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr double Pi = 3.141592653589793;
+constexpr int32_t Points = 1000;
+constexpr ColorPoint Green = {0, 0, 0.2f, 1, 0.4f};
 
 struct Stroke {
     std::vector<PolylinePoint> points;
@@ -26,92 +53,61 @@ struct Stroke {
 
 using Frame = std::vector<Stroke>;
 
-constexpr double Pi = 3.141592653589793;
-
-Stroke strokeOf(std::vector<PolylinePoint> points) {
-    Stroke stroke;
-    stroke.colors.assign(points.size(), PolylineColor{0.2f, 1, 0.4f, 1});
-    stroke.points = std::move(points);
-    return stroke;
+ColorPoint at(double x, double y, const ColorPoint& color = Green) {
+    return {float(x), float(y), color.r, color.g, color.b};
 }
 
-// A Lissajous figure across an 800-pixel frame: every joint turns a little (gentle runs).
-Frame smoothCurve() {
-    std::vector<PolylinePoint> points;
-    for (int i = 0; i < 1000; ++i) {
-        const double a = 2 * Pi * i / 1000;
-        points.push_back({400 + 350 * std::sin(3 * a), 400 + 350 * std::sin(2 * a)});
-    }
-    return {strokeOf(std::move(points))};
-}
-
-// Steps of 10 pixels across and 20 up or down: every joint turns by about 127 degrees (anchor runs).
-Frame zigzag() {
-    std::vector<PolylinePoint> points;
-    for (int i = 0; i < 1000; ++i) points.push_back({10.0 * (i % 80), 50.0 * (i / 80) + (i % 2 ? 20 : 0)});
-    return {strokeOf(std::move(points))};
-}
-
-int32_t bigEndian16(const unsigned char* bytes) { return static_cast<int16_t>((bytes[0] << 8) | bytes[1]); }
-
-// The first section of an ILDA file in point format 0 (3D, indexed colour), as lit strokes on an
-// 800-pixel frame. Each section has a 32-byte header ("ILDA", format byte at 7, big-endian record
-// count at 24), then records of 8 bytes: x, y, z as big-endian int16, a status byte (bit 6: blank)
-// and a colour index, left aside here since tessellation does not depend on colour. A stroke ends
-// at a blank point and where the path turns by more than a quarter turn, as the display cuts frames.
-Frame ildaFrame(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<unsigned char> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+// The strokes that draw gives the renderer for these points in an 800-pixel window.
+Frame strokesOf(const std::vector<ColorPoint>& points) {
+    const DrawingSquare square = drawingSquare(800, 800);
     Frame frame;
-    constexpr size_t HeaderSize = 32, RecordSize = 8;
-    if (data.size() < HeaderSize || std::string(data.begin(), data.begin() + 4) != "ILDA" || data[7] != 0) {
-        return frame;
-    }
-    const size_t records = static_cast<size_t>((data[24] << 8) | data[25]);
-    if (data.size() < HeaderSize + records * RecordSize) return frame;
-
-    std::vector<PolylinePoint> current;
-    auto endStroke = [&] {
-        if (current.size() >= 2) frame.push_back(strokeOf(current));
-        current.clear();
-    };
-    for (size_t i = 0; i < records; ++i) {
-        const unsigned char* record = &data[HeaderSize + i * RecordSize];
-        const bool blank = record[6] & 0x40;
-        const PolylinePoint p = {400 + 400 * bigEndian16(record) / 32768.0,
-                                 400 - 400 * bigEndian16(record + 2) / 32768.0};
-        if (blank) {
-            endStroke();
-            continue;
+    for (const ColorPath& path : decodePaths(frameMessage(points))) {
+        Stroke stroke{std::vector<PolylinePoint>(path.size()), std::vector<PolylineColor>(path.size())};
+        if (polylineOfPath(path, square, stroke.points.data(), stroke.colors.data())) {
+            frame.push_back(std::move(stroke));
         }
-        if (!current.empty() && current.back().x == p.x && current.back().y == p.y) continue;
-        if (current.size() >= 2) {
-            const PolylinePoint& q = current[current.size() - 2];
-            const PolylinePoint& l = current.back();
-            if ((l.x - q.x) * (p.x - l.x) + (l.y - q.y) * (p.y - l.y) < 0) {
-                const PolylinePoint corner = l;
-                endStroke();
-                current.push_back(corner);
-            }
-        }
-        current.push_back(p);
     }
-    endStroke();
     return frame;
 }
 
-std::string ildaPath() {
-    if (const char* path = std::getenv("BEAMORA_ILDA")) return path;
-    const std::string source = __FILE__;  // <repository>/bench/polyline_bench.cpp
-    return source.substr(0, source.rfind("/bench/")) + "/../shared/data/ilda/ILDA12K.ild";
+// Every joint turns a little: one gentle run.
+std::vector<ColorPoint> circle() {
+    std::vector<ColorPoint> points;
+    for (int32_t i = 0; i < Points; ++i) {
+        const double a = 2 * Pi * i / Points;
+        points.push_back(at(0.5 + 0.4 * std::cos(a), 0.5 + 0.4 * std::sin(a)));
+    }
+    return points;
 }
 
-void drawFrame(benchmark::State& state, const Frame& frame) {
-    if (frame.empty()) {
-        state.SkipWithError("no frame to draw");
-        return;
+// Five turns outwards: gentle joints, the inner ones turning more.
+std::vector<ColorPoint> spiral() {
+    std::vector<ColorPoint> points;
+    for (int32_t i = 0; i < Points; ++i) {
+        const double a = 10 * Pi * i / Points;
+        const double r = 0.05 + 0.4 * i / Points;
+        points.push_back(at(0.5 + r * std::cos(a), 0.5 + r * std::sin(a)));
     }
-    const double width = static_cast<double>(state.range(0));
+    return points;
+}
+
+// Rows of 16-pixel strokes turning by 150 degrees at every point, so that the display draws each
+// stroke on its own with two round caps. A blank point starts each row.
+std::vector<ColorPoint> zigzag() {
+    constexpr int32_t PerRow = 160;
+    const double step = 0.02 * std::cos(75 * Pi / 180);
+    const double rise = 0.02 * std::sin(75 * Pi / 180);
+    std::vector<ColorPoint> points;
+    for (int32_t i = 0; i < Points; ++i) {
+        const int32_t row = i / PerRow;
+        const int32_t k = i % PerRow;
+        const ColorPoint p = at(0.08 + k * step, 0.1 + row * 0.12 + (k % 2 ? rise : 0));
+        points.push_back(k == 0 ? ColorPoint{p.x, p.y, 0, 0, 0} : p);
+    }
+    return points;
+}
+
+void tessellate(benchmark::State& state, const Frame& frame, double width) {
     VertexBatch collected{0, 4, false, {}, {}};  // GL_TRIANGLES: strips are collected as triangles
     PolylineDebug debug;
     debug.collect = true;
@@ -120,43 +116,50 @@ void drawFrame(benchmark::State& state, const Frame& frame) {
     options.debug = &debug;
     options.joint = JointRound;
     options.cap = CapRound;
-    int64_t points = 0;
-    int64_t vertices = 0;
-    for (auto _ : state) {
+    const auto drawFrame = [&] {
         collected.count = 0;
         collected.positions.clear();
         collected.colors.clear();
         for (const Stroke& stroke : frame) {
-            drawPolyline(stroke.points.data(), stroke.colors.data(), static_cast<int32_t>(stroke.points.size()),
-                         &options, width);
-            points += static_cast<int64_t>(stroke.points.size());
+            drawPolyline(stroke.points.data(), stroke.colors.data(), int32_t(stroke.points.size()), &options, width);
         }
+    };
+    drawFrame();  // the first frame sizes whatever is kept for the next
+    int64_t points = 0;
+    int64_t vertices = 0;
+    const int64_t allocationsBefore = allocations;
+    for (auto _ : state) {
+        drawFrame();
+        for (const Stroke& stroke : frame) points += int64_t(stroke.points.size());
         vertices += collected.count;
         benchmark::DoNotOptimize(collected.positions.data());
     }
-    state.counters["points/s"] = benchmark::Counter(static_cast<double>(points), benchmark::Counter::kIsRate);
-    state.counters["vertices/s"] = benchmark::Counter(static_cast<double>(vertices), benchmark::Counter::kIsRate);
-}
-
-void BM_SmoothCurve(benchmark::State& state) {
-    static const Frame frame = smoothCurve();
-    drawFrame(state, frame);
-}
-
-void BM_Zigzag(benchmark::State& state) {
-    static const Frame frame = zigzag();
-    drawFrame(state, frame);
-}
-
-void BM_IldaTestPattern(benchmark::State& state) {
-    static const Frame frame = ildaFrame(ildaPath());
-    drawFrame(state, frame);
+    using benchmark::Counter;
+    state.counters["time/point"] = Counter(double(points), Counter::kIsRate | Counter::kInvert);
+    state.counters["vertices/s"] = Counter(double(vertices), Counter::kIsRate);
+    state.counters["allocs/frame"] = Counter(double(allocations - allocationsBefore), Counter::kAvgIterations);
 }
 
 }  // namespace
 
-BENCHMARK(BM_SmoothCurve)->Arg(1)->Arg(3)->Arg(10);
-BENCHMARK(BM_Zigzag)->Arg(1)->Arg(3)->Arg(10);
-BENCHMARK(BM_IldaTestPattern)->Arg(1)->Arg(3)->Arg(10);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    keepFrameSizedBlocks();
+    std::vector<std::pair<std::string, std::vector<ColorPoint>>> sources = {
+        {"circle", circle()}, {"zigzag", zigzag()}, {"spiral", spiral()}};
+    for (const char* name : {"ILDA12K.ild", "euskal18.ild", "lase_title.ild"}) {
+        const auto frames = readIldaFrames(ildaSampleDirectory() + "/" + name);
+        if (!frames.empty()) sources.emplace_back(name, frames[0]);
+    }
+    static std::vector<std::pair<std::string, Frame>> frames;
+    for (const auto& [name, points] : sources) frames.emplace_back(name, strokesOf(points));
+    for (const auto& [name, frame] : frames) {
+        for (const double width : {1.0, 3.0, 10.0}) {
+            const std::string title = "tessellate/" + name + "/width:" + std::to_string(int(width));
+            benchmark::RegisterBenchmark(title.c_str(), tessellate, frame, width);
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -22,7 +22,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -220,11 +219,6 @@ void drawRandomCase(Random& random) {
     addBatch(glDigest(), collected);
 }
 
-std::string ildaDirectory() {
-    if (const char* directory = std::getenv("BEAMORA_ILDA")) return directory;
-    return BEAMORA_ILDA_DIR;
-}
-
 // Every frame of an ILDA file sent as a frame message, decoded, and stroked as draw strokes a frame in
 // an 800-pixel square, at line widths of 1, 3 and 10 pixels.
 void strokeIldaFile(const std::string& path) {
@@ -265,7 +259,7 @@ TEST(OutputIdentity, RandomPolylines) {
 }
 
 TEST(OutputIdentity, IldaSampleFrames) {
-    const std::string directory = ildaDirectory();
+    const std::string directory = ildaSampleDirectory();
     for (const auto& [name, expected] : ExpectedIldaDigests) {
         const std::string path = directory + "/" + name;
         if (readIldaFrames(path).empty()) GTEST_SKIP() << "no ILDA samples in " << directory;

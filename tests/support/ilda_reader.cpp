@@ -1,8 +1,10 @@
 #include "ilda_reader.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -56,4 +58,9 @@ std::vector<std::vector<ColorPoint>> readIldaFrames(const std::string& path) {
         offset += count * recordSize;
     }
     return frames;
+}
+
+std::string ildaSampleDirectory() {
+    if (const char* directory = std::getenv("BEAMORA_ILDA")) return directory;
+    return BEAMORA_ILDA_DIR;
 }

@@ -12,3 +12,6 @@
 // Reading stops at a section with no records, at the end of the file, or at anything it cannot
 // read; an unreadable file gives no frames.
 std::vector<std::vector<ColorPoint>> readIldaFrames(const std::string& path);
+
+// Where the ILDA sample files are: $BEAMORA_ILDA, or the shared data next to the repository.
+std::string ildaSampleDirectory();
