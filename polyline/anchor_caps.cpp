@@ -1,5 +1,6 @@
 #include "polyline/anchor_caps.h"
 
+#include "polyline/batch_storage.h"
 #include "polyline/cap_geometry.h"
 #include "polyline/knife_cut.h"
 #include "polyline/point_math.h"
@@ -10,22 +11,23 @@ using namespace point_math;
 namespace {
 
 // Rectangle from the core edge out to the cap's far edge, fading along the cap and across the fringe.
-void buildFadeRectangle(VertexBatch& capBatch, const EndCorners& corners, const PolylineColor& color) {
-    pushPoint(capBatch, corners.plusPlus, color, true);
-    pushPoint(capBatch, corners.farPlusPlus, color, true);
-    pushPoint(capBatch, corners.plus, color);
+void buildFadeRectangle(VertexBatch& capBatch, const EndCorners& corners, const PolylineColor color) {
+    VertexSlots slots = appendSlots(capBatch, 12);
+    writePoint(slots, corners.plusPlus, color, true);
+    writePoint(slots, corners.farPlusPlus, color, true);
+    writePoint(slots, corners.plus, color);
 
-    pushPoint(capBatch, corners.farPlusPlus, color, true);
-    pushPoint(capBatch, corners.plus, color);
-    pushPoint(capBatch, corners.farMinusMinus, color, true);
+    writePoint(slots, corners.farPlusPlus, color, true);
+    writePoint(slots, corners.plus, color);
+    writePoint(slots, corners.farMinusMinus, color, true);
 
-    pushPoint(capBatch, corners.plus, color);
-    pushPoint(capBatch, corners.farMinusMinus, color, true);
-    pushPoint(capBatch, corners.minus, color);
+    writePoint(slots, corners.plus, color);
+    writePoint(slots, corners.farMinusMinus, color, true);
+    writePoint(slots, corners.minus, color);
 
-    pushPoint(capBatch, corners.farMinusMinus, color, true);
-    pushPoint(capBatch, corners.minus, color);
-    pushPoint(capBatch, corners.minusMinus, color, true);
+    writePoint(slots, corners.farMinusMinus, color, true);
+    writePoint(slots, corners.minus, color);
+    writePoint(slots, corners.minusMinus, color, true);
 }
 
 }  // namespace
@@ -50,6 +52,7 @@ void emitAnchorCaps(const PolylinePoint points[3], const PolylineColor colors[3]
         const PolylinePoint coreCross = toPoint(joint.coreCross);
 
         VertexBatch capBatch{0, GL_TRIANGLES, false, {}, {}};
+        const BatchStorage storage(capBatch);
         if (frame.style == CapRound) {
             emitRoundCap(capBatch, p, color, frame, cap);
             if (cut) {

@@ -2,6 +2,7 @@
 
 #include "polyline/anchor.h"
 #include "polyline/anchor_tessellation.h"
+#include "polyline/batch_storage.h"
 #include "polyline/debug_outline.h"
 #include "polyline/segment.h"
 
@@ -41,6 +42,7 @@ void drawAnchorRun(const PolylinePoint* points, const PolylineColor* colors, con
 
     // One anchor serves every joint; its batch collects the triangles of the whole run.
     Anchor anchor;
+    const BatchStorage storage(anchor.batch);
     if (count == 2) {
         anchor.points[0] = points[0];
         anchor.points[1] = points[1];

@@ -10,12 +10,10 @@ namespace {
 constexpr double Pi = 3.141592653589793;
 constexpr double TwoPi = 6.283185307179586;
 
-// Vertex at angle a on radius: the products in float, the sums with the centre in double.
-void pushOnCircle(VertexBatch& batch, const double centre[2], float radius, float cosA, float sinA,
-                  const PolylineColor& color) {
-    const double point[2] = {centre[0] + static_cast<double>(radius * cosA),
-                             centre[1] - static_cast<double>(radius * sinA)};
-    pushVertex(batch, point, color, false);
+// Coordinate on a circle: the product in float, the sum with the centre in double.
+float onCircle(double centre, float radius, float cosOrSin, bool negated) {
+    const double offset = static_cast<double>(radius * cosOrSin);
+    return static_cast<float>(negated ? centre - offset : centre + offset);
 }
 
 }  // namespace
@@ -50,9 +48,7 @@ float arcAngle(const double v[2], float coreHalfWidth) {
     return a;
 }
 
-void emitArc(VertexBatch& batch, const double centre[2], const PolylineColor& firstColor,
-             const PolylineColor& secondColor, const double* fanPoint, float step, float startAngle,
-             float endAngle, float firstRadius, float secondRadius) {
+ArcSamples sampleArc(float step, float startAngle, float endAngle) {
     // Go the shorter way round.
     if (endAngle > startAngle && static_cast<double>(endAngle - startAngle) > Pi) {
         endAngle = static_cast<float>(endAngle - TwoPi);
@@ -61,26 +57,52 @@ void emitArc(VertexBatch& batch, const double centre[2], const PolylineColor& fi
     }
     const bool downwards = startAngle > endAngle;
 
+    ArcSamples samples;
     float a = startAngle;
-    for (int pair = 0;; ++pair) {
+    for (;;) {
         if (downwards ? endAngle > a : endAngle < a) {
             a = endAngle;
         }
-        float sinA = 0;
-        float cosA = 0;
-        sincosf(a, &sinA, &cosA);
-        pushOnCircle(batch, centre, firstRadius, cosA, sinA, firstColor);
-        if (fanPoint) {
-            pushVertex(batch, fanPoint, secondColor, false);
-        } else {
-            pushOnCircle(batch, centre, secondRadius, cosA, sinA, secondColor);
-        }
-        if (pair > 100) {  // 102 pairs at most
-            break;
-        }
-        if (downwards ? !(a > endAngle) : !(a < endAngle)) {
+        sincosf(a, &samples.sines[samples.count], &samples.cosines[samples.count]);
+        ++samples.count;
+        if (samples.count == MaxArcPairs || (downwards ? !(a > endAngle) : !(a < endAngle))) {
             break;
         }
         a = downwards ? a - step : a + step;
     }
+    return samples;
+}
+
+void emitArc(VertexBatch& batch, const double centre[2], const PolylineColor& firstColor,
+             const PolylineColor& secondColor, const double* fanPoint, const ArcSamples& samples,
+             float firstRadius, float secondRadius) {
+    // A jump left set by the caller doubles the first rim point.
+    const bool jump = batch.jump;
+    batch.jump = false;
+    VertexSlots slots = appendSlots(batch, 2 * samples.count + (jump ? 1 : 0));
+    const float fanX = fanPoint ? static_cast<float>(fanPoint[0]) : 0;
+    const float fanY = fanPoint ? static_cast<float>(fanPoint[1]) : 0;
+    for (int32_t k = 0; k < samples.count; ++k) {
+        const float cosA = samples.cosines[k];
+        const float sinA = samples.sines[k];
+        const float rimX = onCircle(centre[0], firstRadius, cosA, false);
+        const float rimY = onCircle(centre[1], firstRadius, sinA, true);
+        writeVertex(slots, rimX, rimY, firstColor, firstColor.a);
+        if (k == 0 && jump) {
+            writeVertex(slots, rimX, rimY, firstColor, firstColor.a);
+        }
+        if (fanPoint) {
+            writeVertex(slots, fanX, fanY, secondColor, secondColor.a);
+        } else {
+            writeVertex(slots, onCircle(centre[0], secondRadius, cosA, false),
+                        onCircle(centre[1], secondRadius, sinA, true), secondColor, secondColor.a);
+        }
+    }
+}
+
+void emitArc(VertexBatch& batch, const double centre[2], const PolylineColor& firstColor,
+             const PolylineColor& secondColor, const double* fanPoint, float step, float startAngle,
+             float endAngle, float firstRadius, float secondRadius) {
+    emitArc(batch, centre, firstColor, secondColor, fanPoint, sampleArc(step, startAngle, endAngle), firstRadius,
+            secondRadius);
 }

@@ -1,6 +1,7 @@
 #include "polyline/cap_geometry.h"
 
 #include "polyline/arc.h"
+#include "polyline/batch_storage.h"
 #include "polyline/point_math.h"
 #include "polyline/vertex_batch.h"
 
@@ -15,9 +16,8 @@ namespace {
 void jumpStrip(VertexBatch& strip) {
     const std::size_t p = strip.positions.size() - 2;
     const std::size_t c = strip.colors.size() - 4;
-    strip.positions.insert(strip.positions.end(), {strip.positions[p], strip.positions[p + 1]});
-    strip.colors.insert(strip.colors.end(),
-                        {strip.colors[c], strip.colors[c + 1], strip.colors[c + 2], strip.colors[c + 3]});
+    for (std::size_t i = 0; i < 2; ++i) strip.positions.push_back(strip.positions[p + i]);
+    for (std::size_t i = 0; i < 4; ++i) strip.colors.push_back(strip.colors[c + i]);
     ++strip.count;
     strip.jump = true;
 }
@@ -55,17 +55,16 @@ void emitRoundCap(VertexBatch& batch, PolylinePoint end, const PolylineColor& co
     double endVec[2];
     store(core + d, startVec);
     store(d - core, endVec);
-    const float step = arcStep(t, fade);
-    const float startAngle = arcAngle(startVec, t);
-    const float endAngle = arcAngle(endVec, t);
+    const ArcSamples arc = sampleArc(arcStep(t, fade), arcAngle(startVec, t), arcAngle(endVec, t));
 
     const double centre[2] = {end.x, end.y};
     const PolylineColor clear{color.r, color.g, color.b, 0};
     VertexBatch strip{0, GL_TRIANGLE_STRIP, false, {}, {}};
+    const BatchStorage storage(strip);
 
     double fanPoint[2];
     store(end + core, fanPoint);
-    emitArc(strip, centre, color, color, fanPoint, step, startAngle, endAngle, t, 0);
+    emitArc(strip, centre, color, color, fanPoint, arc, t, 0);
     pushPoint(strip, end - core, color);
     pushPoint(strip, end + core, color);
 
@@ -76,7 +75,7 @@ void emitRoundCap(VertexBatch& batch, PolylinePoint end, const PolylineColor& co
     const PolylinePoint outer{core.x * inverseT * outerRadius, core.y * inverseT * outerRadius};
     pushPoint(strip, end + core, color);
     pushPoint(strip, end + outer, color, true);
-    emitArc(strip, centre, color, clear, nullptr, step, startAngle, endAngle, t, outerRadius);
+    emitArc(strip, centre, color, clear, nullptr, arc, t, outerRadius);
     pushPoint(strip, end - core, color);
     pushPoint(strip, end - outer, color, true);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "polyline/arc.h"
+#include "polyline/batch_storage.h"
 #include "polyline/cap_geometry.h"
 #include "polyline/point_math.h"
 #include "polyline/vertex_batch.h"
@@ -21,8 +22,11 @@ struct Vertex {
 Vertex solid(PolylinePoint p, const PolylineColor& c) { return {p, c, false}; }
 Vertex clear(PolylinePoint p, const PolylineColor& c) { return {p, c, true}; }
 
-void triangle(VertexBatch& batch, const Vertex& a, const Vertex& b, const Vertex& c) {
-    for (const Vertex* v : {&a, &b, &c}) pushPoint(batch, v->point, v->color, v->transparent);
+void triangle(VertexBatch& batch, const Vertex a, const Vertex b, const Vertex c) {
+    VertexSlots slots = appendSlots(batch, 3);
+    writePoint(slots, a.point, a.color, a.transparent);
+    writePoint(slots, b.point, b.color, b.transparent);
+    writePoint(slots, c.point, c.color, c.transparent);
 }
 
 // A fade band from the inner edge a-b out to the edge aOut-bOut, as two triangles.
@@ -35,16 +39,21 @@ PolylineColor mix(const PolylineColor& a, const PolylineColor& b, float w) {
     return {a.r * (1 - w) + b.r * w, a.g * (1 - w) + b.g * w, a.b * (1 - w) + b.b * w, a.a * (1 - w) + b.a * w};
 }
 
-// Round joint: a core fan around the joint point, or (fan point null) the ring fading out around it,
-// from the incoming outer core corner round the outside of the turn to the outgoing one.
-void roundJointArc(VertexBatch& batch, PolylinePoint j, const EndFrame& frame, const PolylineColor& first,
-                   const PolylineColor& second, const double* fanPoint) {
+// The angles of a round joint: from the incoming outer core corner round the outside of the turn to
+// the outgoing one.
+ArcSamples roundJointAngles(const EndFrame& frame) {
     const float t = frame.coreHalfWidth;
-    const float step = arcStep(t, frame.fadeWidth);
+    return sampleArc(arcStep(t, frame.fadeWidth), arcAngle(frame.inCoreOffset, t), arcAngle(frame.coreOffset, t));
+}
+
+// Round joint: a core fan around the joint point, or (fan point null) the ring fading out around it.
+void roundJointArc(VertexBatch& batch, PolylinePoint j, const EndFrame& frame, const ArcSamples& angles,
+                   const PolylineColor& first, const PolylineColor& second, const double* fanPoint) {
+    const float t = frame.coreHalfWidth;
     const double centre[2] = {j.x, j.y};
     VertexBatch strip{0, GL_TRIANGLE_STRIP, false, {}, {}};
-    emitArc(strip, centre, first, second, fanPoint, step, arcAngle(frame.inCoreOffset, t),
-            arcAngle(frame.coreOffset, t), t, fanPoint ? 0 : t + frame.fadeWidth);
+    const BatchStorage storage(strip);
+    emitArc(strip, centre, first, second, fanPoint, angles, t, fanPoint ? 0 : t + frame.fadeWidth);
     appendBatch(batch, strip);
 }
 
@@ -120,6 +129,8 @@ void emitAnchorJoint(const PolylinePoint points[3], const PolylineColor colors[3
     }
 
     // Core of the joint's outer corner.
+    ArcSamples roundAngles;
+    if (joint.style == JointRound) roundAngles = roundJointAngles(joint);
     switch (joint.style) {
         case JointMiter:
             triangle(batch, solid(a, c1), solid(b, c1), solid(m, c1));
@@ -131,7 +142,7 @@ void emitAnchorJoint(const PolylinePoint points[3], const PolylineColor colors[3
         case JointRound: {
             double fanPoint[2];
             store(i, fanPoint);
-            roundJointArc(batch, j, joint, c1, c1, fanPoint);
+            roundJointArc(batch, j, joint, roundAngles, c1, c1, fanPoint);
             break;
         }
         default:
@@ -175,7 +186,7 @@ void emitAnchorJoint(const PolylinePoint points[3], const PolylineColor colors[3
             fadeBand(batch, solid(a, c1), solid(b, c1), clear(aPlusPlus, c1), clear(bPlusPlus, c1));
             break;
         case JointRound:
-            roundJointArc(batch, j, joint, c1, PolylineColor{c1.r, c1.g, c1.b, 0}, nullptr);
+            roundJointArc(batch, j, joint, roundAngles, c1, PolylineColor{c1.r, c1.g, c1.b, 0}, nullptr);
             break;
         default:
             break;

@@ -3,7 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+
+#include "polyline/float_array.h"
 
 struct PolylinePoint {
     double x;
@@ -30,8 +31,8 @@ struct VertexBatch {
     int32_t count = 0;
     int32_t mode = 4;
     bool jump = false;  // the next pushVertex writes its vertex twice (joins strip pieces)
-    std::vector<float> positions;
-    std::vector<float> colors;
+    FloatArray positions;
+    FloatArray colors;
 };
 
 struct PolylineDebug {

@@ -1,5 +1,6 @@
 #include "polyline/segment.h"
 
+#include "polyline/batch_storage.h"
 #include "polyline/cap_geometry.h"
 #include "polyline/point_math.h"
 #include "polyline/segment_frame.h"
@@ -14,13 +15,14 @@ namespace {
 constexpr bool Clear = true;
 
 // Rectangle from the core edge (opaque) out to the cap's outer edge (clear), with the side fades' corners.
-void emitRectangleCap(VertexBatch& strip, const EndCorners& corners, const PolylineColor& color) {
-    pushPoint(strip, corners.minusMinus, color, Clear);
-    pushPoint(strip, corners.farMinusMinus, color, Clear);
-    pushPoint(strip, corners.minus, color);
-    pushPoint(strip, corners.farPlusPlus, color, Clear);
-    pushPoint(strip, corners.plus, color);
-    pushPoint(strip, corners.plusPlus, color, Clear);
+void emitRectangleCap(VertexBatch& strip, const EndCorners& corners, const PolylineColor color) {
+    VertexSlots slots = appendSlots(strip, 6);
+    writePoint(slots, corners.minusMinus, color, Clear);
+    writePoint(slots, corners.farMinusMinus, color, Clear);
+    writePoint(slots, corners.minus, color);
+    writePoint(slots, corners.farPlusPlus, color, Clear);
+    writePoint(slots, corners.plus, color);
+    writePoint(slots, corners.plusPlus, color, Clear);
 }
 
 void fillFrame(EndFrame& frame, const double coreOffset[2], const double fadeOffset[2], const double direction[2],
@@ -113,30 +115,31 @@ void emitSegment(const PolylinePoint points[2], const PolylineColor colors[2], c
     const EndCorners ends[2] = {endCorners(points[0], frames[0], capStart), endCorners(points[1], frames[1], capEnd)};
     const EndCorners& start = ends[0];
     const EndCorners& end = ends[1];
-    const PolylineColor& s = colors[0];
-    const PolylineColor& e = colors[1];
+    const PolylineColor s = colors[0];
+    const PolylineColor e = colors[1];
 
+    VertexSlots slots = appendSlots(batch, 18);
     // Core.
-    pushPoint(batch, start.plus, s);
-    pushPoint(batch, start.minus, s);
-    pushPoint(batch, end.plus, e);
-    pushPoint(batch, start.minus, s);
-    pushPoint(batch, end.plus, e);
-    pushPoint(batch, end.minus, e);
+    writePoint(slots, start.plus, s);
+    writePoint(slots, start.minus, s);
+    writePoint(slots, end.plus, e);
+    writePoint(slots, start.minus, s);
+    writePoint(slots, end.plus, e);
+    writePoint(slots, end.minus, e);
     // Fade on the side of +coreOffset.
-    pushPoint(batch, start.plus, s);
-    pushPoint(batch, start.plusPlus, s, Clear);
-    pushPoint(batch, end.plus, e);
-    pushPoint(batch, start.plusPlus, s, Clear);
-    pushPoint(batch, end.plus, e);
-    pushPoint(batch, end.plusPlus, e, Clear);
+    writePoint(slots, start.plus, s);
+    writePoint(slots, start.plusPlus, s, Clear);
+    writePoint(slots, end.plus, e);
+    writePoint(slots, start.plusPlus, s, Clear);
+    writePoint(slots, end.plus, e);
+    writePoint(slots, end.plusPlus, e, Clear);
     // Fade on the other side.
-    pushPoint(batch, start.minus, s);
-    pushPoint(batch, start.minusMinus, s, Clear);
-    pushPoint(batch, end.minus, e);
-    pushPoint(batch, start.minusMinus, s, Clear);
-    pushPoint(batch, end.minus, e);
-    pushPoint(batch, end.minusMinus, e, Clear);
+    writePoint(slots, start.minus, s);
+    writePoint(slots, start.minusMinus, s, Clear);
+    writePoint(slots, end.minus, e);
+    writePoint(slots, start.minusMinus, s, Clear);
+    writePoint(slots, end.minus, e);
+    writePoint(slots, end.minusMinus, e, Clear);
 
     for (int i = 0; i < 2; ++i) {
         const double* capVector = i == 0 ? capStart : capEnd;
@@ -147,6 +150,7 @@ void emitSegment(const PolylinePoint points[2], const PolylineColor colors[2], c
             emitRoundCap(batch, points[i], colors[i], frames[i], capVector);
         } else {
             VertexBatch strip{0, GL_TRIANGLE_STRIP, false, {}, {}};
+            const BatchStorage storage(strip);
             emitRectangleCap(strip, ends[i], colors[i]);
             appendBatch(batch, strip);
         }

@@ -3,44 +3,26 @@
 #include <GL/gl.h>
 
 #include <cstddef>
-
-int32_t pushVertex(VertexBatch& batch, const double point[2], const PolylineColor& color, bool transparent) {
-    const int32_t index = batch.count;
-    const float x = static_cast<float>(point[0]);
-    const float y = static_cast<float>(point[1]);
-    const float alpha = transparent ? 0.0f : color.a;
-    batch.positions.insert(batch.positions.end(), {x, y});
-    batch.colors.insert(batch.colors.end(), {color.r, color.g, color.b, alpha});
-    ++batch.count;
-    if (batch.jump) {
-        // The duplicate joins two strip pieces with degenerate triangles.
-        batch.jump = false;
-        batch.positions.insert(batch.positions.end(), {x, y});
-        batch.colors.insert(batch.colors.end(), {color.r, color.g, color.b, alpha});
-        ++batch.count;
-    }
-    return index;
-}
+#include <cstring>
 
 void appendBatch(VertexBatch& dst, const VertexBatch& src) {
     if (dst.mode == src.mode) {
         dst.count += src.count;
-        dst.positions.insert(dst.positions.end(), src.positions.begin(), src.positions.end());
-        dst.colors.insert(dst.colors.end(), src.colors.begin(), src.colors.end());
+        dst.positions.append(src.positions.begin(), src.positions.end());
+        dst.colors.append(src.colors.begin(), src.colors.end());
         return;
     }
     if (dst.mode != GL_TRIANGLES || src.mode != GL_TRIANGLE_STRIP || src.count < 3) {
         return;
     }
     // Every strip triangle (i-2, i-1, i) in the strip's own vertex order; winding is not corrected.
-    for (int32_t i = 2; i < src.count; ++i) {
-        for (int32_t v = i - 2; v <= i; ++v) {
-            const auto position = src.positions.begin() + 2 * v;
-            const auto color = src.colors.begin() + 4 * v;
-            dst.positions.insert(dst.positions.end(), position, position + 2);
-            dst.colors.insert(dst.colors.end(), color, color + 4);
-            ++dst.count;
-        }
+    const int32_t triangles = src.count - 2;
+    VertexSlots slots = appendSlots(dst, 3 * triangles);
+    const float* position = src.positions.data();
+    const float* color = src.colors.data();
+    for (int32_t i = 0; i < triangles; ++i) {
+        std::memcpy(slots.position + 6 * i, position + 2 * i, 6 * sizeof(float));
+        std::memcpy(slots.color + 12 * i, color + 4 * i, 12 * sizeof(float));
     }
 }
 

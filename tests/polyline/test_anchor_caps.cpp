@@ -189,8 +189,8 @@ TEST(AnchorCaps, RoundCapIsLaidOutLikeTheSegmentCap) {
         emitSegment(points, colors, frames, segment, atStart ? StartCap : NoCap, atStart ? NoCap : EndCap);
         const int32_t body = 18;
         ASSERT_EQ(segment.count, body + caps.count);
-        EXPECT_EQ(std::vector<float>(segment.positions.begin() + 2 * body, segment.positions.end()), caps.positions);
-        EXPECT_EQ(std::vector<float>(segment.colors.begin() + 4 * body, segment.colors.end()), caps.colors);
+        EXPECT_EQ(FloatArray(segment.positions.begin() + 2 * body, segment.positions.end()), caps.positions);
+        EXPECT_EQ(FloatArray(segment.colors.begin() + 4 * body, segment.colors.end()), caps.colors);
     }
 }
 

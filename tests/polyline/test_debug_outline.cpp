@@ -38,7 +38,7 @@ VertexBatch batchOf(int32_t mode, std::initializer_list<PolylinePoint> points) {
     for (const PolylinePoint& p : points) {
         batch.positions.push_back(static_cast<float>(p.x));
         batch.positions.push_back(static_cast<float>(p.y));
-        batch.colors.insert(batch.colors.end(), {1, 1, 1, 1});
+        for (int c = 0; c < 4; ++c) batch.colors.push_back(1);
         ++batch.count;
     }
     return batch;

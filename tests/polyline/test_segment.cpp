@@ -316,8 +316,8 @@ TEST(TessellateSegment, RoundCapStripLayout) {
     appendBatch(expected, strip);
 
     ASSERT_EQ(anchor.batch.count, 18 + expected.count);
-    const std::vector<float> capPositions(anchor.batch.positions.begin() + 36, anchor.batch.positions.end());
-    const std::vector<float> capColors(anchor.batch.colors.begin() + 72, anchor.batch.colors.end());
+    const FloatArray capPositions(anchor.batch.positions.begin() + 36, anchor.batch.positions.end());
+    const FloatArray capColors(anchor.batch.colors.begin() + 72, anchor.batch.colors.end());
     EXPECT_EQ(capPositions, expected.positions);
     EXPECT_EQ(capColors, expected.colors);
 }

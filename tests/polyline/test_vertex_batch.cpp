@@ -35,8 +35,10 @@ TEST(PushVertex, AppendsOneVertexRoundedToFloat) {
     const double point[2] = {0.1, 1e40};  // 1e40 overflows float32
     EXPECT_EQ(pushVertex(batch, point, Red, false), 0);
     EXPECT_EQ(batch.count, 1);
-    EXPECT_EQ(batch.positions, (std::vector<float>{0.1f, static_cast<float>(1e40)}));
-    EXPECT_EQ(batch.colors, (std::vector<float>{1.0f, 0.0f, 0.0f, 0.75f}));
+    EXPECT_EQ(position(batch, 0), (std::vector<float>{0.1f, static_cast<float>(1e40)}));
+    EXPECT_EQ(color(batch, 0), (std::vector<float>{1.0f, 0.0f, 0.0f, 0.75f}));
+    EXPECT_EQ(batch.positions.size(), 2u);
+    EXPECT_EQ(batch.colors.size(), 4u);
     EXPECT_EQ(pushVertex(batch, point, Red, false), 1);
     EXPECT_EQ(batch.count, 2);
 }
