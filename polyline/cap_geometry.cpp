@@ -24,19 +24,6 @@ void jumpStrip(VertexBatch& strip) {
 
 }  // namespace
 
-EndCorners endCorners(PolylinePoint end, const EndFrame& frame, const double cap[2]) {
-    const bool buttOrSquare = (frame.style | CapSquare) == CapSquare;
-    const PolylinePoint base = buttOrSquare ? end - toPoint(cap) : end;
-    EndCorners corners;
-    corners.plus = base + toPoint(frame.coreOffset);
-    corners.plusPlus = corners.plus + toPoint(frame.fadeOffset);
-    corners.minus = base - toPoint(frame.coreOffset);
-    corners.minusMinus = corners.minus - toPoint(frame.fadeOffset);
-    corners.farPlusPlus = corners.plusPlus + toPoint(cap);
-    corners.farMinusMinus = corners.minusMinus + toPoint(cap);
-    return corners;
-}
-
 void emitRoundCap(VertexBatch& batch, PolylinePoint end, const PolylineColor& color, const EndFrame& frame,
                   const double cap[2]) {
     const PolylinePoint core = toPoint(frame.coreOffset);

@@ -25,18 +25,46 @@ void emitRectangleCap(VertexBatch& strip, const EndCorners& corners, const Polyl
     writePoint(slots, corners.plusPlus, color, Clear);
 }
 
-void fillFrame(EndFrame& frame, const double coreOffset[2], const double fadeOffset[2], const double direction[2],
-               double coreHalfWidth, double fadeWidth, uint8_t style) {
-    for (int i = 0; i < 2; ++i) {
-        frame.coreOffset[i] = coreOffset[i];
-        frame.fadeOffset[i] = fadeOffset[i];
-        frame.nudge[i] = 0.01 * direction[i];
-    }
-    frame.coreHalfWidth = static_cast<float>(coreHalfWidth);
-    frame.fadeWidth = static_cast<float>(fadeWidth);
-    frame.coreDegenerate = false;
-    frame.fadeDegenerate = false;
-    frame.style = style;
+// A segment's offsets, direction, t and R at one width.
+struct SegmentSide {
+    double coreOffset[2];
+    double fadeOffset[2];
+    double direction[2];
+    double coreHalfWidth;
+    double fadeWidth;
+};
+
+// Snapping may move the points.
+SegmentSide segmentSide(PolylinePoint points[2], const PolylineOptions& options, double width) {
+    SegmentSide side;
+    computeSegmentFrame(points[0], points[1], side.coreOffset, side.fadeOffset, side.direction, options, width,
+                        &side.fadeWidth, &side.coreHalfWidth, nullptr, true);
+    return side;
+}
+
+// The frame at one end of a segment, with a nudge of a hundredth of its direction. Every field is
+// given here: zeroing a default frame first would cost more than writing the segment's vertices.
+EndFrame segmentEndFrame(const SegmentSide& side, uint8_t style) {
+    const double* core = side.coreOffset;
+    const double* fade = side.fadeOffset;
+    const double* d = side.direction;
+    return EndFrame{{0, 0},
+                    {0, 0},
+                    {core[0], core[1]},
+                    {fade[0], fade[1]},
+                    {0.01 * d[0], 0.01 * d[1]},
+                    {0, 0},
+                    {0, 0},
+                    static_cast<float>(side.coreHalfWidth),
+                    static_cast<float>(side.fadeWidth),
+                    false,
+                    false,
+                    false,
+                    {0, 0},
+                    {0, 0},
+                    0,
+                    false,
+                    style};
 }
 
 }  // namespace
@@ -46,7 +74,6 @@ void tessellateSegment(Anchor& anchor, const PolylineOptions* options, bool capA
     const PolylineOptions opts = options ? *options : PolylineOptions{};
     PolylinePoint points[2] = {anchor.points[0], anchor.points[1]};
     PolylineColor colors[2] = {anchor.colors[0], anchor.colors[1]};
-    EndFrame frames[2];
 
     // Lines thinner than one pixel fade by their width.
     for (int i = 0; i < 2; ++i) {
@@ -56,16 +83,10 @@ void tessellateSegment(Anchor& anchor, const PolylineOptions* options, bool capA
         }
     }
 
-    double coreOffset[2];
-    double fadeOffset[2];
-    double d[2];
-    double t = 0;
-    double r = 0;
-    computeSegmentFrame(points[0], points[1], coreOffset, fadeOffset, d, opts, anchor.widths[0], &r, &t, nullptr,
-                        true);
+    const SegmentSide start = segmentSide(points, opts, anchor.widths[0]);
 
     const bool featherCaps = opts.feather && !opts.noCapFeather;
-    const auto capVector = [&](double sign, double out[2]) {
+    const auto capVector = [&](double sign, const double d[2], double out[2]) {
         for (int i = 0; i < 2; ++i) {
             out[i] = sign * d[i];
             if (featherCaps) {
@@ -74,36 +95,32 @@ void tessellateSegment(Anchor& anchor, const PolylineOptions* options, bool capA
         }
     };
 
-    uint8_t style = opts.cap;
+    const uint8_t startStyle = opts.cap;
     double capStart[2] = {0, 0};
     if (capAtStart) {
-        if (style == CapSquare) {
-            const double extension = t + r;
+        const double* d = start.direction;
+        if (startStyle == CapSquare) {
+            const double extension = start.coreHalfWidth + start.fadeWidth;
             points[0].x = points[0].x - extension * d[0];
             points[0].y = points[0].y - extension * d[1];
         }
-        capVector(-1, capStart);
+        capVector(-1, d, capStart);
     }
-    fillFrame(frames[0], coreOffset, fadeOffset, d, t, r, style);
 
-    if (!(anchor.widths[1] == anchor.widths[0])) {
-        computeSegmentFrame(points[0], points[1], coreOffset, fadeOffset, d, opts, anchor.widths[1], &r, &t,
-                            nullptr, true);
-    }
-    if (endCapStyle != KeepCapStyle) {
-        style = endCapStyle;
-    }
+    const SegmentSide end = anchor.widths[1] == anchor.widths[0] ? start : segmentSide(points, opts, anchor.widths[1]);
+    const uint8_t endStyle = endCapStyle != KeepCapStyle ? endCapStyle : startStyle;
     double capEnd[2] = {0, 0};
     if (capAtEnd) {
-        if (style == CapSquare) {
-            const double extension = t + r;
+        const double* d = end.direction;
+        if (endStyle == CapSquare) {
+            const double extension = end.coreHalfWidth + end.fadeWidth;
             points[1].x = points[1].x + extension * d[0];
             points[1].y = points[1].y + extension * d[1];
         }
-        capVector(1, capEnd);
+        capVector(1, d, capEnd);
     }
-    fillFrame(frames[1], coreOffset, fadeOffset, d, t, r, style);
 
+    const EndFrame frames[2] = {segmentEndFrame(start, startStyle), segmentEndFrame(end, endStyle)};
     emitSegment(points, colors, frames, anchor.batch, capStart, capEnd);
 }
 

@@ -3,6 +3,8 @@
 
 #include "polyline/polyline.h"
 
+#include <cstring>
+
 // Room made at the end of a batch for vertices that are then written in order with writeVertex or
 // writePoint, so that a run of known length grows the arrays once rather than value by value. For
 // batches whose jump is clear: a jump is honoured by pushVertex only.
@@ -18,12 +20,11 @@ inline VertexSlots appendSlots(VertexBatch& batch, int32_t n) {
 }
 
 inline void writeVertex(VertexSlots& slots, float x, float y, const PolylineColor& color, float alpha) {
-    slots.position[0] = x;
-    slots.position[1] = y;
-    slots.color[0] = color.r;
-    slots.color[1] = color.g;
-    slots.color[2] = color.b;
-    slots.color[3] = alpha;
+    // Whole vertices at a time: one store for the position, one for the colour.
+    const float position[2] = {x, y};
+    const float rgba[4] = {color.r, color.g, color.b, alpha};
+    std::memcpy(slots.position, position, sizeof position);
+    std::memcpy(slots.color, rgba, sizeof rgba);
     slots.position += 2;
     slots.color += 4;
 }
