@@ -40,9 +40,11 @@ void drawAnchorRun(const PolylinePoint* points, const PolylineColor* colors, con
     auto colorOf = [&](int32_t i) { return singleColor ? colors[0] : colors[i]; };
     auto widthOf = [&](int32_t i) { return singleWidth ? widths[0] : widths[i]; };
 
-    // One anchor serves every joint; its batch collects the triangles of the whole run.
+    // One anchor serves every joint; its batch collects the triangles of the whole run. When the
+    // run is only collected, that batch is the collecting one.
     Anchor anchor;
-    const BatchStorage storage(anchor.batch);
+    VertexBatch* const collecting = collectingTriangles(options);
+    const BatchStorage storage = collecting ? BatchStorage(anchor.batch, *collecting) : BatchStorage(anchor.batch);
     if (count == 2) {
         anchor.points[0] = points[0];
         anchor.points[1] = points[1];
@@ -86,5 +88,5 @@ void drawAnchorRun(const PolylinePoint* points, const PolylineColor* colors, con
             previousWidth = nextWidth;
         }
     }
-    drawRunBatches({&anchor.batch}, options);
+    if (!collecting) drawRunBatches({&anchor.batch}, options);
 }

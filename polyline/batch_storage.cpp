@@ -1,8 +1,5 @@
 #include "polyline/batch_storage.h"
 
-#include <utility>
-#include <vector>
-
 namespace {
 
 struct Arrays {
@@ -10,27 +7,40 @@ struct Arrays {
     FloatArray colors;
 };
 
-// One entry per depth of nesting; entries below `depth` are on loan.
-thread_local std::vector<Arrays> store;
+// Entries below `depth` are on loan.
+thread_local Arrays store[BatchStorage::MaxDepth];
 thread_local size_t depth = 0;
+
+void swapArrays(VertexBatch& batch, FloatArray& positions, FloatArray& colors) {
+    batch.positions.swap(positions);
+    batch.colors.swap(colors);
+}
 
 }  // namespace
 
-BatchStorage::BatchStorage(VertexBatch& batch) : batch_(batch) {
-    if (depth == store.size()) store.emplace_back();
-    Arrays& kept = store[depth++];
-    std::swap(batch_.positions, kept.positions);
-    std::swap(batch_.colors, kept.colors);
+BatchStorage::BatchStorage(VertexBatch& batch) : batch_(batch), owner_(nullptr) {
+    if (depth < MaxDepth) swapArrays(batch_, store[depth].positions, store[depth].colors);
+    ++depth;
+}
+
+BatchStorage::BatchStorage(VertexBatch& batch, VertexBatch& owner) : batch_(batch), owner_(&owner) {
+    swapArrays(batch_, owner.positions, owner.colors);
+    batch_.count = owner.count;
 }
 
 BatchStorage::~BatchStorage() {
-    Arrays& kept = store[--depth];
+    if (owner_) {
+        swapArrays(batch_, owner_->positions, owner_->colors);
+        owner_->count = batch_.count;
+        batch_.count = 0;
+        return;
+    }
+    if (--depth >= MaxDepth) return;
     batch_.positions.clear();
     batch_.colors.clear();
     if (batch_.colors.capacity() > 4 * KeptVertices) {
         batch_.positions = FloatArray();
         batch_.colors = FloatArray();
     }
-    std::swap(batch_.positions, kept.positions);
-    std::swap(batch_.colors, kept.colors);
+    swapArrays(batch_, store[depth].positions, store[depth].colors);
 }

@@ -6,20 +6,28 @@
 
 #include <cstddef>
 
-// Lends an empty batch the arrays of this thread's store for the length of a scope, and takes them
-// back, emptied, when it ends. Loans nest (a run drawer's batch, then a cap's strip inside it, then
-// the outline of a debug run inside that), so each depth of nesting keeps arrays of its own. Arrays
-// grown beyond KeptVertices are released rather than kept, so that one huge polyline does not hold
-// its memory for good.
+// Lends an empty batch arrays for the length of a scope and takes them back when it ends.
+//
+// From this thread's store: loans nest (a run drawer's batch, then a cap's strip inside it, then
+// the outline of a debug run inside that), so each depth of nesting keeps arrays of its own, up to
+// MaxDepth; deeper batches use their own arrays. Arrays grown beyond KeptVertices are released
+// rather than kept, so that one huge polyline does not hold its memory for good.
+//
+// From an owner batch of the same mode: the batch takes over the owner's vertices and extends them
+// in its place; they go back to the owner, with what was added, when the scope ends. This is
+// appending the batch to the owner without copying it.
 class BatchStorage {
 public:
     static constexpr size_t KeptVertices = size_t{1} << 16;
+    static constexpr size_t MaxDepth = 16;
 
     explicit BatchStorage(VertexBatch& batch);
+    BatchStorage(VertexBatch& batch, VertexBatch& owner);
     ~BatchStorage();
     BatchStorage(const BatchStorage&) = delete;
     BatchStorage& operator=(const BatchStorage&) = delete;
 
 private:
     VertexBatch& batch_;
+    VertexBatch* owner_;
 };

@@ -16,6 +16,12 @@ void drawRunBatches(std::initializer_list<const VertexBatch*> batches, const Pol
     }
 }
 
+VertexBatch* collectingTriangles(const PolylineOptions* options) {
+    const PolylineDebug* debug = options ? options->debug : nullptr;
+    if (!debug || !debug->collect || debug->wireframe || !debug->collectInto) return nullptr;
+    return debug->collectInto->mode == GL_TRIANGLES ? debug->collectInto : nullptr;
+}
+
 namespace {
 
 // Width 1 is below the thin threshold, so every outline goes whole to one anchor run and is drawn
