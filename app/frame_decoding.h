@@ -13,5 +13,6 @@
 // turn of more than a quarter turn; a point repeating the previous position is dropped.
 std::vector<ColorPath> decodePaths(const std::vector<uint8_t>& message);
 
-// Appends a copy of path, growing the list to the larger of twice its capacity and one more path.
-void appendPath(std::vector<ColorPath>& list, const ColorPath& path);
+// Appends path, growing the list to the larger of twice its capacity and one more path. Taken by
+// value: a finished path is moved in, and a path of the list itself is copied before the list grows.
+void appendPath(std::vector<ColorPath>& list, ColorPath path);

@@ -19,6 +19,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -54,6 +55,9 @@ const std::pair<const char*, uint64_t> ExpectedIldaDigests[] = {
     {"euskal18.ild", 0x47cecc28ed5b4c75ull},
     {"lase_title.ild", 0x975bc6ce0e4f420aull},
 };
+
+// Digest of the paths decoded from 2,000 random frame messages.
+constexpr uint64_t ExpectedDecodingDigest = 0x4d275c83fc389b89ull;
 
 // splitmix64: the same sequence on every machine.
 class Random {
@@ -240,6 +244,58 @@ void strokeIldaFile(const std::string& path) {
             endPolylines();
         }
     }
+}
+
+// A frame message of random points: blank, repeated, NaN and infinite ones among them, and turns of
+// every angle, straight back, square and within a hair of square included.
+std::vector<uint8_t> randomMessage(Random& random) {
+    static const float odd[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                -std::numeric_limits<float>::infinity(), -0.0f};
+    std::vector<ColorPoint> points;
+    const int32_t count = random.below(200);
+    for (int32_t i = 0; i < count; ++i) {
+        ColorPoint p = {float(random.uniform()), float(random.uniform()), float(random.uniform()),
+                        float(random.uniform()), float(random.uniform())};
+        const int32_t kind = random.below(16);
+        if (kind == 0) p.r = p.g = p.b = 0;                                // blank
+        if (kind == 1) p.r = 1, p.g = -1, p.b = 0;                         // blank by cancelling
+        if (kind == 2 && !points.empty()) p.x = points.back().x, p.y = points.back().y;  // a repeat
+        if (kind == 3 && points.size() >= 2) {                             // straight back
+            p.x = points[points.size() - 2].x;
+            p.y = points[points.size() - 2].y;
+        }
+        if (kind == 4 && !points.empty()) p.x = points.back().x;           // square to the last move, or not
+        if (kind == 6 && points.size() >= 2) {  // within a hair of a quarter turn, either way
+            const ColorPoint& q = points[points.size() - 2];
+            const ColorPoint& l = points.back();
+            const double ux = double(l.x) - q.x;
+            const double uy = double(l.y) - q.y;
+            const double side = random.chance(0.5) ? 1 : -1;
+            const double along = random.between(-1e-3, 1e-3) * std::pow(10.0, -random.below(5));
+            p.x = float(l.x - side * uy + along * ux);
+            p.y = float(l.y + side * ux + along * uy);
+        }
+        if (kind == 5) (random.chance(0.5) ? p.x : p.r) = random.pick(odd);
+        points.push_back(p);
+    }
+    std::vector<uint8_t> message = frameMessage(points);
+    const size_t cut = random.below(3) == 0 ? size_t(random.below(20)) : 0;  // leaves a partial record
+    message.resize(message.size() - std::min(cut, message.size()));
+    return message;
+}
+
+TEST(OutputIdentity, FrameDecoding) {
+    Random random(7);
+    OutputDigest digest;
+    for (int32_t i = 0; i < 2000; ++i) {
+        const std::vector<ColorPath> paths = decodePaths(randomMessage(random));
+        digest.add(uint32_t(paths.size()));
+        for (const ColorPath& path : paths) {
+            digest.add(uint32_t(path.size()));
+            digest.addFloats(&path[0].x, 5 * path.size());
+        }
+    }
+    EXPECT_EQ(digest.value(), ExpectedDecodingDigest) << "the digest now is 0x" << std::hex << digest.value() << "ull";
 }
 
 TEST(OutputIdentity, RandomPolylines) {
