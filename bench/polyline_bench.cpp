@@ -134,10 +134,11 @@ void tessellate(benchmark::State& state, const Frame& frame, double width) {
         vertices += collected.count;
         benchmark::DoNotOptimize(collected.positions.data());
     }
+    const int64_t allocated = allocations - allocationsBefore;  // before the counters allocate their own
     using benchmark::Counter;
     state.counters["time/point"] = Counter(double(points), Counter::kIsRate | Counter::kInvert);
     state.counters["vertices/s"] = Counter(double(vertices), Counter::kIsRate);
-    state.counters["allocs/frame"] = Counter(double(allocations - allocationsBefore), Counter::kAvgIterations);
+    state.counters["allocs/frame"] = Counter(double(allocated), Counter::kAvgIterations);
 }
 
 }  // namespace
