@@ -27,6 +27,7 @@ REQUESTS = ['["requestUpdatePreferences"]', '["requestOfxFeatures"]']
 FEATURES = {"syphon": False, "ndi": False}
 TITLE = "Beamora Display"
 CLOSED_LINE = "websocket is closed"
+CONNECTION_ERROR = "[error] [ofxLibwebsockets] Connection error"
 
 
 def wait_until(predicate, timeout=5.0, step=0.02):
@@ -117,6 +118,11 @@ class Display:
 
     def closed_lines(self):
         return self.output().count(CLOSED_LINE)
+
+    def logged(self, line):
+        """How often this line was written to standard error."""
+        with self._lock:
+            return self.errors.count(line)
 
     def running(self):
         return self.process.poll() is None
