@@ -206,8 +206,7 @@ class NdiTest(e2e.DisplayTest):
         display = self.start_logged_display()
         host.send(PICTURE)
         self.wait_for_frames(5)
-        display.close_window()
-        self.assertEqual(display.wait_exit(), 0)
+        self.assertEqual(display.close_window(), 0)
         # The stream waits for its last frame before its buffers go, then the sender goes.
         self.assertEqual(self.names()[-4:], ["frame", "flush", "send_destroy", "destroy"])
 
@@ -226,8 +225,7 @@ class NdiTest(e2e.DisplayTest):
         self.wait_for_frames(count + 5)
         self.assertEqual(self.names().count("send_create"), 1)
         self.wait_for_picture(display, lambda i: i.getpixel((174, 174))[0] > 200, "the red line")
-        display.close_window()
-        self.assertEqual(display.wait_exit(30), 0, "\n".join(display.errors[-30:]))
+        self.assertEqual(display.close_window(30), 0, "\n".join(display.errors[-30:]))
 
 
 if __name__ == "__main__":
