@@ -94,8 +94,7 @@ def main():
             print("%6.0f s  %8d KiB" % samples[-1], flush=True)
             time.sleep(SAMPLE_SECONDS)
         running = display.running()
-        display.close_window()
-        code = display.wait_exit(timeout=60)
+        code = display.close_window(timeout=60)
     finally:
         display.stop()
         host.stop()

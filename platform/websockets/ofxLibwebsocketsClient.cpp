@@ -74,7 +74,6 @@ struct Client::Session {
     int handle(lws* wsi, lws_callback_reasons reason, void* in, size_t len) {
         switch (reason) {
             case LWS_CALLBACK_CLIENT_CONNECTION_ERROR:
-                if (!insideConnect) ofLogError() << "[ofxLibwebsockets] Connection error";
                 if (in) ofLogVerbose() << "[ofxLibwebsockets] " << static_cast<const char*>(in);
                 closeConnection();
                 return 0;
@@ -98,7 +97,8 @@ struct Client::Session {
                 closeConnection();
                 return 0;
             case LWS_CALLBACK_WSI_DESTROY:
-                // Covers any way the library might drop our connection without saying so above.
+                // Covers every way the library drops our connection without saying so above; a host
+                // that never answers the handshake, for one, only shows up as a closed HTTP client.
                 if (lws_get_opaque_user_data(wsi) == this) closeConnection();
                 return 0;
             default:
@@ -117,13 +117,16 @@ struct Client::Session {
         }
     }
 
-    // Raises the close event once per connection; not while the client is torn down, and not for an
-    // attempt that fails inside connect(), which reports that failure itself.
+    // Raises the close event once per connection, after logging a connection error when the
+    // handshake never completed; nothing while the client is torn down, and nothing for an attempt
+    // that fails inside connect(), which reports that failure itself.
     void closeConnection() {
+        const bool wasOpen = connection != nullptr;
         connection = nullptr;
         if (closeRaised || tearingDown) return;
         closeRaised = true;
         if (insideConnect) return;
+        if (!wasOpen) ofLogError() << "[ofxLibwebsockets] Connection error";
         Event event;
         raise(client.onCloseEvent, event);
     }

@@ -14,7 +14,7 @@ import time
 import unittest
 
 from PIL import Image
-from Xlib import X, display as xdisplay
+from Xlib import X, display as xdisplay, error as xerror
 from Xlib.protocol import event as xevent
 
 sys.path.insert(0, os.path.join(os.environ.get("BEAMORA_SOURCE", os.path.join(os.path.dirname(
@@ -27,6 +27,7 @@ REQUESTS = ['["requestUpdatePreferences"]', '["requestOfxFeatures"]']
 FEATURES = {"syphon": False, "ndi": False}
 TITLE = "Beamora Display"
 CLOSED_LINE = "websocket is closed"
+CONNECTION_ERROR = "[error] [ofxLibwebsockets] Connection error"
 
 
 def wait_until(predicate, timeout=5.0, step=0.02):
@@ -118,6 +119,11 @@ class Display:
     def closed_lines(self):
         return self.output().count(CLOSED_LINE)
 
+    def logged(self, line):
+        """How often this line was written to standard error."""
+        with self._lock:
+            return self.errors.count(line)
+
     def running(self):
         return self.process.poll() is None
 
@@ -152,14 +158,23 @@ class Display:
         self.window.configure(width=width, height=height)
         self.x.sync()
 
-    def close_window(self):
-        """Asks the window to close, as a window manager does when its close button is pressed."""
+    def close_window(self, timeout=10.0):
+        """Asks the window to close, as a window manager does when its close button is pressed, and
+        asks again every half second until the program exits, as a person would: with no window
+        manager, GLFW now and then misses a request. Returns the exit status, or None when the
+        program still runs after timeout seconds."""
         protocols = self.x.intern_atom("WM_PROTOCOLS")
         delete = self.x.intern_atom("WM_DELETE_WINDOW")
         message = xevent.ClientMessage(window=self.window, client_type=protocols,
                                        data=(32, [delete, X.CurrentTime, 0, 0, 0]))
-        self.window.send_event(message)
-        self.x.sync()
+        deadline = time.monotonic() + timeout
+        while True:
+            # A request sent as the program exits finds its window gone.
+            self.window.send_event(message, onerror=xerror.CatchError(xerror.BadWindow))
+            self.x.sync()
+            code = self.wait_exit(max(0.0, min(0.5, deadline - time.monotonic())))
+            if code is not None or time.monotonic() >= deadline:
+                return code
 
     def wait_exit(self, timeout=10.0):
         try:

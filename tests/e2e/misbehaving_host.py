@@ -91,5 +91,4 @@ class MisbehavingHostTest(e2e.DisplayTest):
 
     def assert_clean_exit(self):
         """Closing the window ends the program normally (under a sanitizer: with no report)."""
-        self.display.close_window()
-        self.assertEqual(self.display.wait_exit(timeout=30), 0)
+        self.assertEqual(self.display.close_window(timeout=30), 0)

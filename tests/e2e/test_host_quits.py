@@ -20,6 +20,7 @@ class HostQuits(e2e.DisplayTest):
         self.assertTrue(e2e.wait_until(display.closed_lines, timeout=5.0), "no closed line")
         self.assertFalse(e2e.connection_attempted(seconds=2.0), "the display connected again")
         self.assertEqual(display.output(), [e2e.CLOSED_LINE])
+        self.assertEqual(display.logged(e2e.CONNECTION_ERROR), 0)
         self.assertTrue(display.running())
         self.assertEqual(display.screenshot().getpixel((174, 174)), (255, 255, 255))
 

@@ -23,14 +23,6 @@ BLANK = [(0.5, 0.5, 0, 0, 0)]
 PICTURE = e2e.frame(RED_LINE + BLANK + GREEN_LINE)
 
 
-class LoggedDisplay(e2e.Display):
-    """The display, counting the set-up error in its log on standard error."""
-
-    def error_lines(self):
-        with self._lock:
-            return self.errors.count(ERROR_LINE)
-
-
 def parse_call(line):
     """'name key=value key="quoted value" ...' as (name, {key: value})."""
     name, _, rest = line.partition(" ")
@@ -61,7 +53,7 @@ class NdiTest(e2e.DisplayTest):
         os.environ["LD_LIBRARY_PATH"] = path + os.pathsep + os.environ.get("LD_LIBRARY_PATH", "")
 
     def start_logged_display(self):
-        display = LoggedDisplay()
+        display = e2e.Display()
         self.addCleanup(display.stop)
         display.find_window()
         return display
@@ -146,7 +138,7 @@ class NdiTest(e2e.DisplayTest):
         self.wait_for_frames(count + 10)
         self.assertEqual(self.names().count("send_create"), 1)
         self.assertEqual(self.names().count("initialize"), 1)
-        self.assertEqual(display.error_lines(), 0)
+        self.assertEqual(display.logged(ERROR_LINE), 0)
 
         # Switched off, the source stays but sends no more.
         host.send(json.dumps(["ofxFeatures", NDI_OFF]))
@@ -177,25 +169,25 @@ class NdiTest(e2e.DisplayTest):
         host = self.start_host(e2e.preferences(), features=NDI_ON)
         display = self.start_logged_display()
         host.send(PICTURE)
-        self.assertTrue(e2e.wait_until(lambda: display.error_lines() == 1), "no error logged")
+        self.assertTrue(e2e.wait_until(lambda: display.logged(ERROR_LINE) == 1), "no error logged")
         time.sleep(0.3)
         self.assertEqual(self.frames(), [])
         host.send(json.dumps(["ofxFeatures", NDI_ON]))
         self.wait_for_frames(5)
         self.assertEqual([fields["result"] for name, fields in self.calls() if name == "send_create"],
                          ["failed", "ok"])
-        self.assertEqual(display.error_lines(), 1)
+        self.assertEqual(display.logged(ERROR_LINE), 1)
 
     def test_without_a_runtime_each_attempt_logs_the_error_once(self):
         host = self.start_host(e2e.preferences(), features=NDI_ON)
         display = self.start_logged_display()
         host.send(PICTURE)
-        self.assertTrue(e2e.wait_until(lambda: display.error_lines() == 1), "no error logged")
+        self.assertTrue(e2e.wait_until(lambda: display.logged(ERROR_LINE) == 1), "no error logged")
         host.send(json.dumps(["ofxFeatures", NDI_OFF]))
         host.send(json.dumps(["ofxFeatures", NDI_ON]))
-        self.assertTrue(e2e.wait_until(lambda: display.error_lines() == 2), "no second error logged")
+        self.assertTrue(e2e.wait_until(lambda: display.logged(ERROR_LINE) == 2), "no second error logged")
         time.sleep(0.3)
-        self.assertEqual(display.error_lines(), 2)
+        self.assertEqual(display.logged(ERROR_LINE), 2)
         self.assertTrue(display.running())
         self.wait_for_picture(display, lambda i: i.getpixel((174, 174))[0] > 200, "the red line")
         self.assertEqual(self.names(), [])
@@ -206,8 +198,7 @@ class NdiTest(e2e.DisplayTest):
         display = self.start_logged_display()
         host.send(PICTURE)
         self.wait_for_frames(5)
-        display.close_window()
-        self.assertEqual(display.wait_exit(), 0)
+        self.assertEqual(display.close_window(), 0)
         # The stream waits for its last frame before its buffers go, then the sender goes.
         self.assertEqual(self.names()[-4:], ["frame", "flush", "send_destroy", "destroy"])
 
@@ -226,8 +217,7 @@ class NdiTest(e2e.DisplayTest):
         self.wait_for_frames(count + 5)
         self.assertEqual(self.names().count("send_create"), 1)
         self.wait_for_picture(display, lambda i: i.getpixel((174, 174))[0] > 200, "the red line")
-        display.close_window()
-        self.assertEqual(display.wait_exit(30), 0, "\n".join(display.errors[-30:]))
+        self.assertEqual(display.close_window(30), 0, "\n".join(display.errors[-30:]))
 
 
 if __name__ == "__main__":

@@ -1,4 +1,5 @@
-"""Closing the window ends the program cleanly, also while the host keeps sending frames."""
+"""Closing the window ends the program cleanly, without reporting a closed connection, also while
+the host keeps sending frames."""
 
 import unittest
 
@@ -10,8 +11,8 @@ class WindowClose(e2e.DisplayTest):
         self.start_host(e2e.preferences(), extra=("--frames", "demo", "--flood"))
         display = self.start_display()
         self.wait_for_picture(display, lambda i: not e2e.is_black(i), "the demo pattern")
-        display.close_window()
-        self.assertEqual(display.wait_exit(timeout=10.0), 0)
+        self.assertEqual(display.close_window(), 0)
+        self.assertNotIn(e2e.CLOSED_LINE, display.output())
 
 
 if __name__ == "__main__":

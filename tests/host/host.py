@@ -21,6 +21,8 @@ A WebSocket server on 127.0.0.1:25642 (--port; 0 picks a free port) that
   --close-after-frames N / --close-after-seconds S (close the connection), --quit-after-frames N /
   --quit-after-seconds S (stop the whole server); seconds count from the connection's open.
   --await-requests holds all sending back until both requests have been answered.
+- fails the display's connection attempts on request: --silent (accept the TCP connection and never
+  answer the upgrade request), --reject STATUS (answer the upgrade request with this HTTP status).
 - --demo: demo preferences (fps 60) and features (syphon and ndi off) and the demo pattern, forever;
   what scripts/run starts.
 
@@ -34,6 +36,7 @@ import argparse
 import asyncio
 import collections
 import colorsys
+import http
 import json
 import math
 import os
@@ -281,10 +284,29 @@ class Host:
         self.log("connection %d closed (code %s)" % (number, ws.close_code))
         self.record("close", connection=number, code=ws.close_code)
 
+    # -- failed attempts --
+
+    async def _stay_silent(self, reader, writer):
+        """Takes the TCP connection and never answers; reads until the display gives up."""
+        self.log("connection from %s:%d, staying silent" % writer.get_extra_info("peername")[:2])
+        await reader.read()
+        writer.close()
+        self.log("silent connection closed")
+
+    async def _reject(self, path, headers):
+        self.log("rejecting the upgrade request for %s with %d" % (path, self.options.reject))
+        return http.HTTPStatus(self.options.reject), [], b""
+
     async def _main(self):
+        o = self.options
         self._stop = asyncio.Event()
-        async with serve(self._serve, self.options.bind, self.options.port, create_protocol=_FrameCountingProtocol,
-                         compression=None, max_size=None, ping_interval=None) as server:
+        if o.silent:
+            server = await asyncio.start_server(self._stay_silent, o.bind, o.port)
+        else:
+            server = await serve(self._serve, o.bind, o.port, create_protocol=_FrameCountingProtocol,
+                                 process_request=self._reject if o.reject else None,
+                                 compression=None, max_size=None, ping_interval=None)
+        async with server:
             self.port = server.sockets[0].getsockname()[1]
             print("listening on %s:%d" % (self.options.bind, self.port), flush=True)
             self._ready.set()
@@ -345,6 +367,8 @@ def build_parser():
     p.add_argument("--close-after-seconds", type=float, metavar="S")
     p.add_argument("--quit-after-frames", type=int, metavar="N")
     p.add_argument("--quit-after-seconds", type=float, metavar="S")
+    p.add_argument("--silent", action="store_true", help="accept connections, never answer the upgrade request")
+    p.add_argument("--reject", type=int, metavar="STATUS", help="answer every upgrade request with this HTTP status")
     return p
 
 

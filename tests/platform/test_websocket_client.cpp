@@ -165,17 +165,37 @@ ofxLibwebsockets::ClientOptions optionsFor(int port) {
     return options;
 }
 
-// A port on which nothing listens (taken from the system, then let go).
-int closedPort() {
-    int s = ::socket(AF_INET, SOCK_STREAM, 0);
+sockaddr_in loopback(int port) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    return address;
+}
+
+// A port on which nothing listens (taken from the system, then let go).
+int closedPort() {
+    int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = loopback(0);
     ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
     socklen_t length = sizeof address;
     ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
     ::close(s);
     return ntohs(address.sin_port);
+}
+
+// Listens on the port for that long: true when anything connects.
+bool connectsWithin(int port, std::chrono::milliseconds time) {
+    int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    int yes = 1;
+    ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address = loopback(port);
+    EXPECT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::listen(listener, 4);
+    pollfd p{listener, POLLIN, 0};
+    bool connected = ::poll(&p, 1, static_cast<int>(time.count())) > 0;
+    ::close(listener);
+    return connected;
 }
 
 class WebsocketClientTest : public ::testing::Test {
@@ -301,33 +321,71 @@ TEST_F(WebsocketClientTest, MessagesArriveWholeWithTextJsonOrBytes) {
     EXPECT_EQ(records, (huge - 4) / 20);
 }
 
-TEST_F(WebsocketClientTest, ClosedPortGivesOneCloseAndNoRetry) {
-    const int port = closedPort();
+// A listener whose queue one connection of its own fills: the next connect is never answered.
+class FullBacklog {
+public:
+    FullBacklog() {
+        sockaddr_in address = loopback(0);
+        ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listener, 0);
+        socklen_t length = sizeof address;
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+        EXPECT_EQ(::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    }
+    ~FullBacklog() {
+        ::close(filler);
+        ::close(listener);
+    }
+
+    int port = 0;
+
+private:
+    int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    int filler = ::socket(AF_INET, SOCK_STREAM, 0);
+};
+
+// Something on a port that makes every connection attempt fail after it has started; resetting
+// `owner` lets the port go.
+struct FailingPeer {
+    int port;
+    std::shared_ptr<void> owner;
+};
+
+struct FailedAttemptCase {
+    const char* name;
+    FailingPeer (*start)();
+};
+
+void PrintTo(const FailedAttemptCase& c, std::ostream* out) { *out << c.name; }
+
+const FailedAttemptCase failedAttemptCases[] = {
+    {"Refused", [] { return FailingPeer{closedPort(), nullptr}; }},
+    {"ConnectUnanswered", [] { auto b = std::make_shared<FullBacklog>(); return FailingPeer{b->port, b}; }},
+    {"HandshakeUnanswered", [] { auto h = std::make_shared<HostProcess>(std::vector<std::string>{"--silent"}); return FailingPeer{h->port, h}; }},
+    {"HandshakeRejected", [] { auto h = std::make_shared<HostProcess>(std::vector<std::string>{"--reject", "403"}); return FailingPeer{h->port, h}; }},
+};
+
+class FailedAttemptTest : public WebsocketClientTest, public ::testing::WithParamInterface<FailedAttemptCase> {};
+
+TEST_P(FailedAttemptTest, LogsOneConnectionErrorRaisesOneCloseAndNeverRetries) {
+    FailingPeer peer = GetParam().start();
     Client client;
     Recorder recorder(client);
-    ASSERT_TRUE(client.connect(optionsFor(port)));
+    ASSERT_TRUE(client.connect(optionsFor(peer.port)));
     client.send("lost");
     ASSERT_TRUE(recorder.waitFor("close"));
+    peer.owner.reset();
 
-    // Listen on the port now: a client that tried again would show up here.
-    int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    int yes = 1;
-    ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ::listen(listener, 4);
-    pollfd p{listener, POLLIN, 0};
-    EXPECT_EQ(::poll(&p, 1, 1500), 0) << "the client connected again";
-    ::close(listener);
-
+    EXPECT_FALSE(connectsWithin(peer.port, 1500ms)) << "the client connected again";
     EXPECT_EQ(recorder.count("close"), 1u);
     EXPECT_EQ(recorder.count("open"), 0u);
     EXPECT_EQ(recorder.count("idle"), 0u);
     EXPECT_EQ(logged(OF_LOG_ERROR, "[ofxLibwebsockets] Connection error"), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(WebsocketClient, FailedAttemptTest, ::testing::ValuesIn(failedAttemptCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WebsocketClientTest, AnAttemptThatCannotStartFailsInsideConnectWithoutEvents) {
     Client client;
@@ -371,6 +429,7 @@ TEST_F(WebsocketClientTest, HostGoingAwayRaisesCloseOnceAndNothingReconnects) {
     EXPECT_EQ(recorder.count("close"), 1u);
     EXPECT_EQ(recorder.count("message"), 20u);
     EXPECT_EQ(host.records("open").size(), 1u);
+    EXPECT_EQ(logged(OF_LOG_ERROR, "[ofxLibwebsockets] Connection error"), 0u);
 }
 
 TEST_F(WebsocketClientTest, TeardownStopsTheThreadAndRaisesNothingMore) {
