@@ -14,5 +14,5 @@
 std::vector<ColorPath> decodePaths(const std::vector<uint8_t>& message);
 
 // Appends path, growing the list to the larger of twice its capacity and one more path. Taken by
-// value: a finished path is moved in, and a path of the list itself is copied before the list grows.
+// value, so a path of the list itself is copied before the list grows.
 void appendPath(std::vector<ColorPath>& list, ColorPath path);

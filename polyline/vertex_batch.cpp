@@ -2,7 +2,6 @@
 
 #include <GL/gl.h>
 
-#include <cstddef>
 #include <cstring>
 
 void appendBatch(VertexBatch& dst, const VertexBatch& src) {
